@@ -117,19 +117,24 @@ DateTime::Fields DateTime::fields() const {
 }
 
 std::optional<DateTime> DateTime::tryParse(std::string_view text) {
+    // The separators are optional, so "20250526" can only be split by trying
+    // the longest year first.
+    for (int yearDigits = 6; yearDigits >= 4; --yearDigits)
+        if (auto d = parseWithYearDigits(text, yearDigits)) return d;
+    return std::nullopt;
+}
+
+std::optional<DateTime> DateTime::parseWithYearDigits(std::string_view text, int yearDigits) {
     Cursor c{text};
     Fields f;
-    // Year: optional sign, 4 to 6 digits.
     bool negative = false;
     if (c.take('-')) negative = true;
     else c.take('+');
     int64_t year = 0;
-    int yearDigits = 0;
-    while (c.digit() && yearDigits < 6) {
+    for (int k = 0; k < yearDigits; ++k) {
+        if (!c.digit()) return std::nullopt;
         year = year * 10 + (c.s[c.i++] - '0');
-        ++yearDigits;
     }
-    if (yearDigits < 4) return std::nullopt;
     f.year = negative ? -year : year;
     c.take('-');
     if (!c.digits(2, f.month)) return std::nullopt;

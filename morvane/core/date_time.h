@@ -45,6 +45,7 @@ public:
 
 private:
     DateTime(int64_t micros, bool isUtc) : micros_(micros), utc_(isUtc) {}
+    static std::optional<DateTime> parseWithYearDigits(std::string_view text, int yearDigits);
     int64_t micros_ = 0;
     bool utc_ = false;
 };

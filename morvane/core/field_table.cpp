@@ -1,6 +1,7 @@
 #include "morvane/core/field_table.h"
 
 #include <cmath>
+#include <cstdint>
 
 #include "morvane/models/model.h"
 
@@ -9,7 +10,7 @@ namespace morvane {
 namespace json_read {
 namespace {
 std::string_view jsonKindName(const Json& v) {
-    if (v.is_number_integer() || v.is_number_unsigned()) return "int";
+    if (v.is_number_integer()) return "int";
     if (v.is_number_float()) return "double";
     if (v.is_string()) return "String";
     if (v.is_boolean()) return "bool";
@@ -31,6 +32,12 @@ void missing(std::string_view key, std::string_view want) {
 }
 
 int64_t toInt(const Json& v, std::string_view key) {
+    // The parser keeps non-negative integers as unsigned.
+    if (v.is_number_unsigned()) {
+        const uint64_t u = v.get<uint64_t>();
+        if (u <= uint64_t{INT64_MAX}) return static_cast<int64_t>(u);
+        throw TypeError("number for key '" + std::string(key) + "' is outside the 64-bit range");
+    }
     if (v.is_number_integer()) return v.get<int64_t>();
     if (v.is_number_float()) {
         const double d = std::trunc(v.get<double>());
@@ -40,15 +47,13 @@ int64_t toInt(const Json& v, std::string_view key) {
         throw TypeError("number for key '" + std::string(key) +
                         "' is not finite or outside the 64-bit range");
     }
-    if (v.is_number_unsigned())
-        throw TypeError("number for key '" + std::string(key) + "' is outside the 64-bit range");
     wrongKind(key, "num", v);
 }
 
 double toReal(const Json& v, std::string_view key) {
     if (v.is_number_float()) return v.get<double>();
-    if (v.is_number_integer()) return static_cast<double>(v.get<int64_t>());
     if (v.is_number_unsigned()) return static_cast<double>(v.get<uint64_t>());
+    if (v.is_number_integer()) return static_cast<double>(v.get<int64_t>());
     wrongKind(key, "num", v);
 }
 

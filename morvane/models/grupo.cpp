@@ -18,7 +18,7 @@ const RecordSchema& Grupo::recordSchema() {
                       {Op::copy, "Grupo"}});
         // No value backs it: always null.
         b.getter("subgrupo", "", [](const Model&) { return MemberValue(); });
-        b.maker(&makeEmpty);
+        b.required({"clas"}).maker(&makeEmpty);
         return b.build();
     }();
     return schema;
