@@ -26,7 +26,7 @@ const RecordSchema& Prod::recordSchema() {
         MORVANE_PROD_FIELDS(MORVANE_SCHEMA_FIELD)
         b.operations({{Op::fromJson, "Prod"},
                       {Op::getTitle, "String"},
-                      {Op::getCodField, "int"},
+                      {Op::getCodField, "int?"},
                       {Op::getDescField, "String"},
                       {Op::getAuxField, "String"},
                       {Op::getSecField, "String"},
