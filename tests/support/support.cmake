@@ -1,0 +1,9 @@
+# Fake back-office server for tests, and the demo server built on it.
+add_library(fake_backoffice STATIC
+  ${CMAKE_CURRENT_LIST_DIR}/fake_backoffice.h
+  ${CMAKE_CURRENT_LIST_DIR}/fake_backoffice.cpp)
+target_include_directories(fake_backoffice PUBLIC ${PROJECT_SOURCE_DIR})
+target_link_libraries(fake_backoffice PUBLIC morvane_services Qt6::HttpServer Qt6::Network)
+
+add_executable(lumivo_demo_server ${CMAKE_CURRENT_LIST_DIR}/demo_server.cpp)
+target_link_libraries(lumivo_demo_server PRIVATE fake_backoffice Qt6::Gui)
