@@ -9,6 +9,12 @@ BUILD_DIR="${BUILD_DIR:-$ROOT/build}"
 SAN_DIR="${SAN_DIR:-$ROOT/build-asan}"
 export CCACHE_BASEDIR="$ROOT"
 
+export QT_QPA_PLATFORM=offscreen
+"$ROOT/scripts/build.sh"
+cmake -S "$ROOT" -B "$SAN_DIR" -G Ninja -DCMAKE_BUILD_TYPE=Debug \
+  -DLUMIVO_CORE_ONLY=ON -DLUMIVO_SANITIZE=ON >/dev/null
+cmake --build "$SAN_DIR" --parallel "$(nproc)"
+
 # Tests get a private home, runtime folder and session bus with an unlocked
 # throw-away keyring, so nothing of the user's own desktop is touched.
 T="$(mktemp -d)"
@@ -16,12 +22,6 @@ trap 'rm -rf "$T"' EXIT
 mkdir -p "$T/home" "$T/data" "$T/config" "$T/run"
 chmod 700 "$T/run"
 export HOME="$T/home" XDG_DATA_HOME="$T/data" XDG_CONFIG_HOME="$T/config" XDG_RUNTIME_DIR="$T/run"
-export QT_QPA_PLATFORM=offscreen
-
-"$ROOT/scripts/build.sh"
-cmake -S "$ROOT" -B "$SAN_DIR" -G Ninja -DCMAKE_BUILD_TYPE=Debug \
-  -DLUMIVO_CORE_ONLY=ON -DLUMIVO_SANITIZE=ON >/dev/null
-cmake --build "$SAN_DIR" --parallel "$(nproc)"
 
 JOBS="$(nproc)"
 status=0
