@@ -206,7 +206,8 @@ QCoro::Task<> LumivoController::getProd(QString code) {
         const QString cod = QString::number(*prod->cod);
         morvane::RecordsOrText<Model> rows;
         try {
-            prod->foto = deps.backend->getUrl(QStringLiteral("produtos/") + cod + "/foto").toStdString();
+            prod->foto =
+                deps.backend->getUrl(QStringLiteral("produtos/") + cod + "/foto").toStdString();
             rows = co_await deps.backend->consultar(
                 ProdutosPrecos::recordType(),
                 QStringLiteral("produtos/%1/%2/lumivos").arg(cod).arg(lojaVenda));
@@ -217,9 +218,9 @@ QCoro::Task<> LumivoController::getProd(QString code) {
         if (stale()) co_return;
         const auto* list = std::get_if<0>(&rows);
         if (!list) {
-        fail();
-        co_return;
-    }
+            fail();
+            co_return;
+        }
         if (!list->empty()) {
             precos.clear();
             for (const auto& r : *list) precos.push_back(std::static_pointer_cast<ProdutosPrecos>(r));

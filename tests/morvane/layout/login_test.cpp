@@ -19,16 +19,8 @@ namespace {
 
 QWidget* const kFocus = nullptr;
 
-lumivo::testing::FakeResponse hanging() {
-    lumivo::testing::FakeResponse r;
-    r.hang = true;
-    return r;
-}
-
-[[maybe_unused]] lumivo::testing::FakeResponse slowRefusal() {
-    lumivo::testing::FakeResponse r;
-    r.status = 401;
-    r.body = "no";
+lumivo::testing::FakeResponse slowRefusal() {
+    auto r = lumivo::testing::FakeResponse::with(401, "no");
     r.delay = std::chrono::milliseconds(300);
     return r;
 }
@@ -151,7 +143,8 @@ TEST_F(LoginTest, AServerThatDoesNotAnswerEndsLikeARefusal) {
                                  .now = {}});
     FakeBackoffice server;
     server.usePreferences();
-    server.override("POST", QStringLiteral("/api/v2/auth"), hanging());
+    server.override("POST", QStringLiteral("/api/v2/auth"),
+                    lumivo::testing::FakeResponse::hanging());
     listen();
     auto* login = open();
     QTest::mouseClick(login->loginButton(), Qt::LeftButton);

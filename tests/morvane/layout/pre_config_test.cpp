@@ -21,20 +21,6 @@ namespace {
 
 QWidget* const kFocus = nullptr;
 
-lumivo::testing::FakeResponse hanging() {
-    lumivo::testing::FakeResponse r;
-    r.hang = true;
-    return r;
-}
-
-[[maybe_unused]] lumivo::testing::FakeResponse slowRefusal() {
-    lumivo::testing::FakeResponse r;
-    r.status = 401;
-    r.body = "no";
-    r.delay = std::chrono::milliseconds(300);
-    return r;
-}
-
 QString pref(const char* key) { return PreferenceUtils::getString(QString::fromLatin1(key)); }
 
 class PreConfigTest : public lumivo::testing::ScreenTest {
@@ -155,7 +141,7 @@ TEST_F(PreConfigTest, TestarConexaoStoresTheAddressAndShowsTheServersVersion) {
 TEST_F(PreConfigTest, TheAnswerIsShownEvenWhenTheDialogClosedFirst) {
     FakeBackoffice server;
     server.override("POST", QStringLiteral("/api/v2/status"),
-                    hanging());
+                    lumivo::testing::FakeResponse::hanging());
     morvane::AuthController::setSettings({.storage = secure_,
                                           .sessionTimeout = std::chrono::milliseconds(15000),
                                           .statusTimeout = std::chrono::milliseconds(300),

@@ -25,16 +25,10 @@ protected:
     int clicks_ = 0;
 };
 
-TEST_F(LoadingOverlayTest, KioskSettingsAfterConfigLoading) {
-    const auto& s = LoadingOverlay::settings();
-    EXPECT_EQ(s.displayDuration, std::chrono::milliseconds(2000));
-    EXPECT_EQ(s.indicator, morvane::LoadingSettings::Indicator::ThreeBounce);
-    EXPECT_EQ(s.style, morvane::LoadingSettings::Style::Dark);
-    EXPECT_EQ(s.indicatorSize, 45);
-    EXPECT_EQ(s.radius, 10);
-    EXPECT_TRUE(s.blockInput);
-    EXPECT_FALSE(s.dimBackground);
-    EXPECT_FALSE(s.dismissOnTap);
+TEST_F(LoadingOverlayTest, FollowsTheSettingsThatConfigLoadingWrites) {
+    // The values themselves are checked with configLoading.
+    EXPECT_EQ(&LoadingOverlay::settings(), &morvane::loadingSettings());
+    EXPECT_EQ(LoadingOverlay::settings().displayDuration, std::chrono::milliseconds(2000));
 }
 
 TEST_F(LoadingOverlayTest, StatusStaysUntilDismissedAndBlocksTapsBehind) {
