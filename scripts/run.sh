@@ -14,13 +14,14 @@ if [[ "${1:-}" == "--demo" ]]; then demo=1; shift; fi
 "$ROOT/scripts/build.sh"
 
 KIOSK="$BUILD_DIR/lumivo/lumivo"
-DEMO="$BUILD_DIR/tests/support/lumivo_demo_server"
+DEMO="$BUILD_DIR/tests/lumivo_demo_server"
 
 pids=()
 cleanup() { for p in "${pids[@]}"; do kill "$p" 2>/dev/null || true; done; }
 trap cleanup EXIT
 
 if ((demo)); then
+  [[ -x "$DEMO" ]] || { echo "demo server not built: $DEMO" >&2; exit 1; }
   "$DEMO" --port 8080 &
   pids+=($!)
   sleep 0.5

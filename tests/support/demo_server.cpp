@@ -50,7 +50,10 @@ Json product(int cod, const char* name, double price, const char* unid) {
 }
 
 Json priceRow(int codprod, int loja, int quantidade, double preco) {
-    return Json{{"codproduto", codprod}, {"loja", loja}, {"quantidade", quantidade}, {"precodevenda", preco}};
+    return Json{{"codproduto", codprod},
+                {"loja", loja},
+                {"quantidade", quantidade},
+                {"precopromocional", preco}};
 }
 
 }  // namespace
@@ -81,15 +84,17 @@ int main(int argc, char** argv) {
                              {"precodevendapadrao", 1}});
 
     server.setProduct(QStringLiteral("7891000100103"), product(103, "Café Torrado 500g", 18.9, "UN"));
-    server.setLumivos(QStringLiteral("7891000100103"), 1,
+    // A product is found by its bar code; its photo and price rows go by
+    // its own code.
+    server.setLumivos(QStringLiteral("103"), 1,
                       Json::array({priceRow(103, 1, 6, 17.5), priceRow(103, 1, 3, 18.2),
                                    priceRow(103, 1, 12, 16.9)}));
-    server.setPhoto(QStringLiteral("7891000100103"), drawPng(QColor("#f4e9dc"), QColor("#6b3e26"), false));
+    server.setPhoto(QStringLiteral("103"), drawPng(QColor("#f4e9dc"), QColor("#6b3e26"), false));
 
     server.setProduct(QStringLiteral("7891000100202"), product(202, "Arroz Branco 5kg", 27.45, "UN"));
 
     server.setProduct(QStringLiteral("7891000100301"), product(301, "Laranja Pera kg", 4.99, "KG"));
-    server.setPhoto(QStringLiteral("7891000100301"), drawPng(QColor("#fff8e1"), QColor("#fb8c00"), true));
+    server.setPhoto(QStringLiteral("301"), drawPng(QColor("#fff8e1"), QColor("#fb8c00"), true));
 
     server.setLogo(drawPng(QColor("#1565c0"), QColor("#ffffff"), true));
     server.setLogoCentral(drawPng(QColor("#ffffff"), QColor("#1565c0"), false));
