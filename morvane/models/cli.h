@@ -26,8 +26,6 @@ public:
     MemberValue getCodField() const override { return MemberValue(codigo.value_or(0)); }
     MemberValue getDescField() const override { return MemberValue(historico.value_or("")); }
     MemberValue getAuxField() const override { return MemberValue(valor.value_or(0.0)); }
-    MemberValue getSecField() const override { return MemberValue(""); }
-    std::vector<std::string> filterFields() const override { return {}; }
 
     // valor × (percent ÷ 100 + 1), nulls as 0, not rounded; a negative
     // percentage lowers the value.
@@ -56,8 +54,6 @@ public:
     MemberValue getCodField() const override { return MemberValue(codcli.value_or(0)); }
     MemberValue getDescField() const override { return MemberValue(nomefantasia.value_or("")); }
     MemberValue getAuxField() const override { return MemberValue(cpf.value_or("")); }
-    MemberValue getSecField() const override { return MemberValue(""); }
-    std::vector<std::string> filterFields() const override { return {}; }
 };
 
 // One cashback entry of a client.
@@ -69,12 +65,7 @@ public:
 
     static const RecordSchema& recordSchema();
 
-    std::string getTitle() const override { return ""; }
     MemberValue getCodField() const override { return MemberValue(codcli.value_or(0)); }
-    MemberValue getDescField() const override { return MemberValue(""); }
-    MemberValue getAuxField() const override { return MemberValue(""); }
-    MemberValue getSecField() const override { return MemberValue(""); }
-    std::vector<std::string> filterFields() const override { return {}; }
 };
 
 // The client record. Its four lists and `qtdeclientesagrupados` are outside
@@ -95,7 +86,6 @@ public:
     MemberValue getCodField() const override { return MemberValue(codcli.value_or(0)); }
     MemberValue getDescField() const override { return MemberValue(cli.value_or("")); }
     MemberValue getAuxField() const override { return MemberValue(cpf.value_or("")); }
-    MemberValue getSecField() const override { return MemberValue(""); }
     std::vector<std::string> filterFields() const override { return {"codcli", "cli", "cpf"}; }
 
     // "Sim" when the JSON form holds exactly the text "S" under `field`.

@@ -17,7 +17,6 @@ public:
     MemberValue getCodField() const override { return MemberValue(codcondicoesdepgto.value_or(0)); }
     MemberValue getDescField() const override { return MemberValue(descricao.value_or("")); }
     MemberValue getAuxField() const override { return MemberValue(formapgto.value_or("")); }
-    MemberValue getSecField() const override { return MemberValue(""); }
     std::vector<std::string> filterFields() const override {
         return {"codcondicoesdepgto", "descricao"};
     }

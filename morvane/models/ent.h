@@ -19,7 +19,6 @@ public:
     MemberValue getDescField() const override { return MemberValue(entd.value_or("")); }
     // The kind's name; "" for a null or unknown letter.
     MemberValue getAuxField() const override;
-    MemberValue getSecField() const override { return MemberValue(""); }
     std::vector<std::string> filterFields() const override { return {"ent", "entd"}; }
 };
 

@@ -14,8 +14,6 @@ public:
     std::string getTitle() const override { return "Grupos"; }
     MemberValue getCodField() const override { return MemberValue(clas.value_or(0)); }
     MemberValue getDescField() const override { return MemberValue(clasd.value_or("")); }
-    MemberValue getAuxField() const override { return MemberValue(""); }
-    MemberValue getSecField() const override { return MemberValue(""); }
     std::vector<std::string> filterFields() const override { return {"clas", "clasd"}; }
 };
 

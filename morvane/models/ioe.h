@@ -13,12 +13,7 @@ public:
 
     static const RecordSchema& recordSchema();
 
-    std::string getTitle() const override { return ""; }
     MemberValue getCodField() const override { return MemberValue(0); }
-    MemberValue getDescField() const override { return MemberValue(""); }
-    MemberValue getAuxField() const override { return MemberValue(""); }
-    MemberValue getSecField() const override { return MemberValue(""); }
-    std::vector<std::string> filterFields() const override { return {}; }
 
     // precodevenda × quant, nulls as 0, not rounded; the stored `valortotal`
     // is independent of it.

@@ -18,8 +18,6 @@ public:
     }
     MemberValue getDescField() const override { return MemberValue(lojad.value_or("-")); }
     MemberValue getAuxField() const override { return MemberValue(cgc.value_or("-")); }
-    MemberValue getSecField() const override { return MemberValue(""); }
-    std::vector<std::string> filterFields() const override { return {}; }
 };
 
 MORVANE_JSON_FUNCTIONS(Lojas)

@@ -15,13 +15,6 @@ public:
     Mesa() = default;
 
     static const RecordSchema& recordSchema();
-
-    std::string getTitle() const override { return ""; }
-    MemberValue getCodField() const override { return MemberValue(""); }
-    MemberValue getDescField() const override { return MemberValue(""); }
-    MemberValue getAuxField() const override { return MemberValue(""); }
-    MemberValue getSecField() const override { return MemberValue(""); }
-    std::vector<std::string> filterFields() const override { return {}; }
 };
 
 // Also the factory constructor "fromJson".

@@ -77,6 +77,15 @@ public:
     RecordPtr copy() const override { return copyRecord(); }
     std::shared_ptr<R> copyRecord() const { return read(toJson()); }
 
+    // Most record kinds show blanks in a picker; a record overrides what it
+    // shows.
+    std::string getTitle() const override { return ""; }
+    MemberValue getCodField() const override { return MemberValue(""); }
+    MemberValue getDescField() const override { return MemberValue(""); }
+    MemberValue getAuxField() const override { return MemberValue(""); }
+    MemberValue getSecField() const override { return MemberValue(""); }
+    std::vector<std::string> filterFields() const override { return {}; }
+
     static std::shared_ptr<R> read(const Json& map) {
         auto r = std::make_shared<R>();
         R::recordSchema().readInto(*r, map);

@@ -12,13 +12,6 @@ public:
     Pgto() : id_oe(-1), id_pg(1), data(DateTime::now()) {}
 
     static const RecordSchema& recordSchema();
-
-    std::string getTitle() const override { return ""; }
-    MemberValue getCodField() const override { return MemberValue(""); }
-    MemberValue getDescField() const override { return MemberValue(""); }
-    MemberValue getAuxField() const override { return MemberValue(""); }
-    MemberValue getSecField() const override { return MemberValue(""); }
-    std::vector<std::string> filterFields() const override { return {}; }
 };
 
 MORVANE_JSON_FUNCTIONS(Pgto)

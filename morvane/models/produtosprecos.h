@@ -12,13 +12,6 @@ public:
 
     static const RecordSchema& recordSchema();
 
-    std::string getTitle() const override { return ""; }
-    MemberValue getCodField() const override { return MemberValue(""); }
-    MemberValue getDescField() const override { return MemberValue(""); }
-    MemberValue getAuxField() const override { return MemberValue(""); }
-    MemberValue getSecField() const override { return MemberValue(""); }
-    std::vector<std::string> filterFields() const override { return {}; }
-
     // precopromocional × quantidade rounded to two decimals; null while
     // either is null.
     std::optional<double> precopromocionaltotal() const;

@@ -18,9 +18,6 @@ public:
     // The names of the code and description members, not their values.
     MemberValue getCodField() const override { return MemberValue("codprodutosprecostabelas"); }
     MemberValue getDescField() const override { return MemberValue("descricao"); }
-    MemberValue getAuxField() const override { return MemberValue(""); }
-    MemberValue getSecField() const override { return MemberValue(""); }
-    std::vector<std::string> filterFields() const override { return {}; }
 };
 
 MORVANE_JSON_FUNCTIONS(ProdutosPrecosTabelas)
