@@ -318,6 +318,12 @@ public:
         s_.accessors_.push_back(AccessorSpec{name, false, type, fn, nullptr});
         return *this;
     }
+    // A computed member read through a const member function of the record;
+    // a std::optional result reads as null when empty.
+    template <auto Fn>
+    Builder& getter(std::string_view name, std::string_view type) {
+        return getter(name, type, &callGetter<Fn>);
+    }
     Builder& setter(std::string_view name, std::string_view type,
                     void (*fn)(Model&, const MemberValue&)) {
         s_.accessors_.push_back(AccessorSpec{name, true, type, nullptr, fn});
@@ -348,6 +354,20 @@ public:
     RecordSchema build();
 
 private:
+    template <class>
+    struct ConstGetter;
+    template <class R, class T>
+    struct ConstGetter<T (R::*)() const> {
+        using Record = R;
+    };
+    template <auto Fn>
+    static MemberValue callGetter(const Model& m) {
+        using R = typename ConstGetter<decltype(Fn)>::Record;
+        const auto value = (static_cast<const R&>(m).*Fn)();
+        if constexpr (requires { value.has_value(); }) return MemberValue::of(value);
+        else return MemberValue(value);
+    }
+
     template <auto M>
     static void setField(Model& m, const MemberValue& v, std::string_view name) {
         using Ops = FieldOps<M>;

@@ -5,11 +5,6 @@
 namespace morvane {
 namespace {
 
-template <class R, double (R::*Fn)() const>
-MemberValue computed(const Model& m) {
-    return MemberValue((static_cast<const R&>(m).*Fn)());
-}
-
 const CobrancaAdicional& chargeLine(const MemberValue& item) {
     const auto* line =
         item.isRecord() ? dynamic_cast<const CobrancaAdicional*>(item.asRecord().get()) : nullptr;
@@ -37,10 +32,10 @@ const RecordSchema& CobrancaAdicional::recordSchema() {
                       {Op::getSecField, "String"},
                       {Op::getTitle, "String"}});
         using C = CobrancaAdicional;
-        b.getter("valornovembro", "double", &computed<C, &C::valornovembro>)
-            .getter("valordezembro", "double", &computed<C, &C::valordezembro>)
-            .getter("valorjaneiro", "double", &computed<C, &C::valorjaneiro>)
-            .getter("comissaoreais", "double", &computed<C, &C::comissaoreais>);
+        b.getter<&C::valornovembro>("valornovembro", "double")
+            .getter<&C::valordezembro>("valordezembro", "double")
+            .getter<&C::valorjaneiro>("valorjaneiro", "double")
+            .getter<&C::comissaoreais>("comissaoreais", "double");
         b.nonNull({"datainicial", "datafinal"}).declaredConstructor().maker(&makeEmpty);
         return b.build();
     }();
@@ -102,38 +97,34 @@ const RecordSchema& Cli::recordSchema() {
                       {Op::getSecField, "String"},
                       {Op::filterFields, "List<String>"},
                       {Op::copy, "Cli"}});
-        b.getter("valortotalkivra", "double", &computed<Cli, &Cli::valortotalkivra>)
-            .getter("totalboletokivra", "double", &computed<Cli, &Cli::totalboletokivra>)
-            .getter("addezembrokivra", "double", &computed<Cli, &Cli::addezembrokivra>)
-            .getter("boletodezembrokivra", "double", &computed<Cli, &Cli::boletodezembrokivra>)
-            .getter("valortotalkivraweb", "double", &computed<Cli, &Cli::valortotalkivraweb>)
-            .getter("totalboletokivraweb", "double", &computed<Cli, &Cli::totalboletokivraweb>)
-            .getter("addezembrokivraweb", "double", &computed<Cli, &Cli::addezembrokivraweb>)
-            .getter("boletodezembrokivraweb", "double",
-                    &computed<Cli, &Cli::boletodezembrokivraweb>)
-            .getter("valortotaltef", "double", &computed<Cli, &Cli::valortotaltef>)
-            .getter("totalboletotef", "double", &computed<Cli, &Cli::totalboletotef>)
-            .getter("addezembrotef", "double", &computed<Cli, &Cli::addezembrotef>)
-            .getter("boletodezembrotef", "double", &computed<Cli, &Cli::boletodezembrotef>)
-            .getter("valorunitariototal", "double", &computed<Cli, &Cli::valorunitariototal>)
-            .getter("addezembrototal", "double", &computed<Cli, &Cli::addezembrototal>)
-            .getter("valortotal", "double", &computed<Cli, &Cli::valortotal>)
-            .getter("totalboleto", "double", &computed<Cli, &Cli::totalboleto>)
-            .getter("boletodezembrototal", "double", &computed<Cli, &Cli::boletodezembrototal>)
-            .getter("valortotalcustotef", "double", &computed<Cli, &Cli::valortotalcustotef>)
-            .getter("lucrotef", "double", &computed<Cli, &Cli::lucrotef>)
-            .getter("taxaBoletoTotal", "double", &computed<Cli, &Cli::taxaBoletoTotal>)
-            .getter("valorMensalTotal", "double", &computed<Cli, &Cli::valorMensalTotal>)
-            .getter("valorMensalCTaxaTotal", "double", &computed<Cli, &Cli::valorMensalCTaxaTotal>)
-            .getter("valorNovembroTotal", "double", &computed<Cli, &Cli::valorNovembroTotal>)
-            .getter("valorNovembroCTaxaTotal", "double",
-                    &computed<Cli, &Cli::valorNovembroCTaxaTotal>)
-            .getter("valorDezembroTotal", "double", &computed<Cli, &Cli::valorDezembroTotal>)
-            .getter("valorDezembroCTaxaTotal", "double",
-                    &computed<Cli, &Cli::valorDezembroCTaxaTotal>)
-            .getter("valorJaneiroTotal", "double", &computed<Cli, &Cli::valorJaneiroTotal>)
-            .getter("valorJaneiroCTaxaTotal", "double",
-                    &computed<Cli, &Cli::valorJaneiroCTaxaTotal>);
+        b.getter<&Cli::valortotalkivra>("valortotalkivra", "double")
+            .getter<&Cli::totalboletokivra>("totalboletokivra", "double")
+            .getter<&Cli::addezembrokivra>("addezembrokivra", "double")
+            .getter<&Cli::boletodezembrokivra>("boletodezembrokivra", "double")
+            .getter<&Cli::valortotalkivraweb>("valortotalkivraweb", "double")
+            .getter<&Cli::totalboletokivraweb>("totalboletokivraweb", "double")
+            .getter<&Cli::addezembrokivraweb>("addezembrokivraweb", "double")
+            .getter<&Cli::boletodezembrokivraweb>("boletodezembrokivraweb", "double")
+            .getter<&Cli::valortotaltef>("valortotaltef", "double")
+            .getter<&Cli::totalboletotef>("totalboletotef", "double")
+            .getter<&Cli::addezembrotef>("addezembrotef", "double")
+            .getter<&Cli::boletodezembrotef>("boletodezembrotef", "double")
+            .getter<&Cli::valorunitariototal>("valorunitariototal", "double")
+            .getter<&Cli::addezembrototal>("addezembrototal", "double")
+            .getter<&Cli::valortotal>("valortotal", "double")
+            .getter<&Cli::totalboleto>("totalboleto", "double")
+            .getter<&Cli::boletodezembrototal>("boletodezembrototal", "double")
+            .getter<&Cli::valortotalcustotef>("valortotalcustotef", "double")
+            .getter<&Cli::lucrotef>("lucrotef", "double")
+            .getter<&Cli::taxaBoletoTotal>("taxaBoletoTotal", "double")
+            .getter<&Cli::valorMensalTotal>("valorMensalTotal", "double")
+            .getter<&Cli::valorMensalCTaxaTotal>("valorMensalCTaxaTotal", "double")
+            .getter<&Cli::valorNovembroTotal>("valorNovembroTotal", "double")
+            .getter<&Cli::valorNovembroCTaxaTotal>("valorNovembroCTaxaTotal", "double")
+            .getter<&Cli::valorDezembroTotal>("valorDezembroTotal", "double")
+            .getter<&Cli::valorDezembroCTaxaTotal>("valorDezembroCTaxaTotal", "double")
+            .getter<&Cli::valorJaneiroTotal>("valorJaneiroTotal", "double")
+            .getter<&Cli::valorJaneiroCTaxaTotal>("valorJaneiroCTaxaTotal", "double");
         b.declaredConstructor().fromJsonFactory().maker(&makeEmpty);
         return b.build();
     }();

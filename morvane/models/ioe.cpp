@@ -16,9 +16,7 @@ const RecordSchema& IOE::recordSchema() {
                       {Op::filterFields, "List<String>"},
                       {Op::getTitle, "String"},
                       {Op::copy, "IOE"}});
-        b.getter("getvalortotal", "double?", [](const Model& m) {
-            return MemberValue(static_cast<const IOE&>(m).getvalortotal());
-        });
+        b.getter<&IOE::getvalortotal>("getvalortotal", "double?");
         b.required({"id_oe"}).nonNull({"data", "dataentr"}).maker(&makeEmpty);
         return b.build();
     }();

@@ -7,11 +7,6 @@ namespace {
 
 double divisorOf(double cost) { return cost == 0.0 ? 1.0 : cost; }
 
-template <double (Prod::*Fn)() const>
-MemberValue computed(const Model& m) {
-    return MemberValue((static_cast<const Prod&>(m).*Fn)());
-}
-
 void writeMarkupminimo(Model& m, const MemberValue& v) {
     if (!v.isReal()) refuseMemberValue("markupminimo", "double", false, v);
     static_cast<Prod&>(m).setMarkupminimo(v.asReal());
@@ -33,17 +28,17 @@ const RecordSchema& Prod::recordSchema() {
                       {Op::filterFields, "List<String>"},
                       {Op::copy, "Prod"},
                       {Op::toJson, "Map<String, dynamic>"}});
-        b.getter("resultadomarkup", "double", &computed<&Prod::resultadomarkup>)
-            .getter("resultadomargem", "double", &computed<&Prod::resultadomargem>)
-            .getter("resultadomarkup2", "double", &computed<&Prod::resultadomarkup2>)
-            .getter("resultadomargem2", "double", &computed<&Prod::resultadomargem2>)
-            .getter("resultadomarkup3", "double", &computed<&Prod::resultadomarkup3>)
-            .getter("resultadomargem3", "double", &computed<&Prod::resultadomargem3>)
-            .getter("resultadomarkup4", "double", &computed<&Prod::resultadomarkup4>)
-            .getter("resultadomargem4", "double", &computed<&Prod::resultadomargem4>)
+        b.getter<&Prod::resultadomarkup>("resultadomarkup", "double")
+            .getter<&Prod::resultadomargem>("resultadomargem", "double")
+            .getter<&Prod::resultadomarkup2>("resultadomarkup2", "double")
+            .getter<&Prod::resultadomargem2>("resultadomargem2", "double")
+            .getter<&Prod::resultadomarkup3>("resultadomarkup3", "double")
+            .getter<&Prod::resultadomargem3>("resultadomargem3", "double")
+            .getter<&Prod::resultadomarkup4>("resultadomarkup4", "double")
+            .getter<&Prod::resultadomargem4>("resultadomargem4", "double")
             .setter("markupminimo", "double", &writeMarkupminimo)
-            .getter("markupminimo", "double", &computed<&Prod::markupminimo>)
-            .getter("pfob3", "double", &computed<&Prod::pfob3>);
+            .getter<&Prod::markupminimo>("markupminimo", "double")
+            .getter<&Prod::pfob3>("pfob3", "double");
         b.required({"cod"}).maker(&makeEmpty);
         return b.build();
     }();

@@ -18,9 +18,7 @@ const RecordSchema& ProdutosPrecos::recordSchema() {
                       {Op::getAuxField, "String"},
                       {Op::filterFields, "List<String>"},
                       {Op::copy, "ProdutosPrecos"}});
-        b.getter("precopromocionaltotal", "", [](const Model& m) {
-            return MemberValue::of(static_cast<const ProdutosPrecos&>(m).precopromocionaltotal());
-        });
+        b.getter<&ProdutosPrecos::precopromocionaltotal>("precopromocionaltotal", "");
         b.maker(&makeEmpty);
         return b.build();
     }();
