@@ -13,7 +13,7 @@ export QT_QPA_PLATFORM=offscreen
 "$ROOT/scripts/build.sh"
 cmake -S "$ROOT" -B "$SAN_DIR" -G Ninja -DCMAKE_BUILD_TYPE=Debug \
   -DLUMIVO_CORE_ONLY=ON -DLUMIVO_SANITIZE=ON >/dev/null
-cmake --build "$SAN_DIR" --parallel "$(nproc)"
+cmake --build "$SAN_DIR" --parallel "${JOBS:-$(nproc)}"
 
 # Tests get a private home, runtime folder and session bus with an unlocked
 # throw-away keyring, so nothing of the user's own desktop is touched.
@@ -23,7 +23,7 @@ mkdir -p "$T/home" "$T/data" "$T/config" "$T/run"
 chmod 700 "$T/run"
 export HOME="$T/home" XDG_DATA_HOME="$T/data" XDG_CONFIG_HOME="$T/config" XDG_RUNTIME_DIR="$T/run"
 
-JOBS="$(nproc)"
+JOBS="${JOBS:-$(nproc)}"
 status=0
 echo "== Sanitizer build (core) =="
 ( cd "$SAN_DIR" && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
