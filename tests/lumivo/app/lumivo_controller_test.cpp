@@ -8,6 +8,7 @@
 
 #include "morvane/sharedpreferences_utils.h"
 #include "tests/lumivo/app/lookup_fakes.h"
+#include "tests/support/case_names.h"
 
 namespace lumivo {
 namespace {
@@ -97,6 +98,8 @@ const Json kStore = {{"loja", 1}, {"lojad", "Centro"}, {"codprodutosprecostabela
 const Json kTable = {{"codprodutosprecostabelas", 3}, {"descricao", "Varejo"},
                      {"precodevendapadrao", 3.0}};
 
+void PrintTo(const LabelCase& c, std::ostream* os) { *os << c.what; }
+
 INSTANTIATE_TEST_SUITE_P(
     Cases, HeaderLabels,
     ::testing::Values(
@@ -120,7 +123,8 @@ INSTANTIATE_TEST_SUITE_P(
         LabelCase{"store without number",
                   Answer::of<Lojas>({{{"loja", nullptr}, {"codprodutosprecostabelas", 3}}}),
                   Answer::of<ProdutosPrecosTabelas>({{{"codprodutosprecostabelas", 3}}}), "–",
-                  "3 – ", true}));
+                  "3 – ", true}),
+    testing::NamedByWhat());
 
 TEST_F(LookupTest, StoreLabelIsFinalBeforeTheTableIsAskedFor) {
     backend->answers["lojas/1"] = Answer::of<Lojas>({kStore});
@@ -240,13 +244,16 @@ TEST_P(LookupFailure, ClosesTheOverlayAndIsReadyAtOnce) {
     EXPECT_EQ(notified.count(), 1);
 }
 
+void PrintTo(const FailureCase& c, std::ostream* os) { *os << c.what; }
+
 INSTANTIATE_TEST_SUITE_P(
     Cases, LookupFailure,
     ::testing::Values(
         FailureCase{"product transport", Answer::failure(), Answer::none()},
         FailureCase{"product reply no list", Answer::textReply("{\"erro\":1}"), Answer::none()},
         FailureCase{"rows transport", Answer::of<Prod>({product()}), Answer::failure()},
-        FailureCase{"rows reply no list", Answer::of<Prod>({product()}), Answer::textReply("x")}));
+        FailureCase{"rows reply no list", Answer::of<Prod>({product()}), Answer::textReply("x")}),
+    testing::NamedByWhat());
 
 TEST_F(LookupTest, EmptySubmissionSendsNothingAndKeepsTheFocus) {
     auto ctrl = make();

@@ -7,6 +7,7 @@
 #include <QTest>
 
 #include "morvane/core/errors.h"
+#include "tests/support/case_names.h"
 
 namespace morvane {
 
@@ -43,6 +44,8 @@ TEST_P(MoneyMaskEdit, RemasksAndPlacesTheCursor) {
     EXPECT_EQ(ctrl.text(), ctrl.value().text) << "controller text out of step";
 }
 
+void PrintTo(const EditCase& c, std::ostream* os) { *os << c.what; }
+
 INSTANTIATE_TEST_SUITE_P(
     Cases, MoneyMaskEdit,
     ::testing::Values(
@@ -76,7 +79,8 @@ INSTANTIATE_TEST_SUITE_P(
                  {"", 0, 0}, {"0012", 3, 3}, {"0,12", 3, 3}},
         EditCase{"cursor at the start of a plain number", {"", 0, 0}, {"5", 0, 0}, {"0,05", 1, 1}},
         EditCase{"characters that are no digits are ignored",
-                 {"0,00", 4, 4}, {"12a34", 2, 2}, {"12,34", 5, 5}}));
+                 {"0,00", 4, 4}, {"12a34", 2, 2}, {"12,34", 5, 5}}),
+    lumivo::testing::NamedByWhat());
 
 TEST(MoneyMaskedTextController, StartsEmptyAndShowsAnAmountWithTheCursorAtTheEnd) {
     MoneyMaskedTextController ctrl;
