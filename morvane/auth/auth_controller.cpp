@@ -41,7 +41,8 @@ AuthController::Settings& pendingSettings() {
 
 std::optional<QDateTime> toLocal(const DateTime& d) {
     if (d.isUtc()) {
-        const int64_t ms = d.micros() >= 0 ? d.micros() / 1000 : -((-d.micros() + 999) / 1000);
+        // Floor division without negating: the earliest instant has no negative.
+        const int64_t ms = d.micros() / 1000 - (d.micros() % 1000 < 0);
         return QDateTime::fromMSecsSinceEpoch(ms, Qt::UTC).toLocalTime();
     }
     const auto f = d.fields();

@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <cstdint>
 #include <ctime>
 
 #include "morvane/core/errors.h"
@@ -13,7 +14,7 @@ constexpr int64_t kMicrosPerSecond = 1'000'000;
 constexpr int64_t kMicrosPerDay = 86'400 * kMicrosPerSecond;
 
 // Days since 1970-01-01 of a proleptic Gregorian date (H. Hinnant's algorithm).
-constexpr int64_t daysFromCivil(int64_t y, int m, int d) {
+constexpr int64_t daysFromCivil(int64_t y, int64_t m, int64_t d) {
     y -= m <= 2;
     const int64_t era = (y >= 0 ? y : y - 399) / 400;
     const int64_t yoe = y - era * 400;
@@ -43,11 +44,31 @@ constexpr int daysInMonth(int64_t y, int m) {
 
 int64_t floorDiv(int64_t a, int64_t b) { return a / b - ((a % b != 0) && ((a < 0) != (b < 0))); }
 
-int64_t toMicros(const DateTime::Fields& f) {
-    const int64_t days = daysFromCivil(f.year, f.month, f.day);
-    const int64_t secs = int64_t{f.hour} * 3600 + int64_t{f.minute} * 60 + f.second;
-    return days * kMicrosPerDay + secs * kMicrosPerSecond + int64_t{f.millisecond} * 1000 +
-           f.microsecond;
+// Wide enough for any sum of fields below, so the range test comes last and
+// nothing overflows on the way (the wall time of the earliest instant, read
+// with a negative offset, lies outside 64 bits itself).
+__extension__ typedef __int128 Wide;
+
+// Years beyond this hold no 64-bit microsecond count; the bound keeps the
+// day arithmetic itself small.
+constexpr int64_t kYearBound = 300'000;
+
+// Microseconds of the fields, less `offsetMinutes`; nothing outside the
+// 64-bit range.
+std::optional<int64_t> toMicros(const DateTime::Fields& f, int offsetMinutes = 0) {
+    if (f.year < -kYearBound || f.year > kYearBound) return std::nullopt;
+    const Wide days = daysFromCivil(f.year, f.month, f.day);
+    const Wide secs = Wide{f.hour} * 3600 + Wide{f.minute} * 60 + f.second -
+                      Wide{offsetMinutes} * 60;
+    const Wide us = days * kMicrosPerDay + secs * kMicrosPerSecond + Wide{f.millisecond} * 1000 +
+                    f.microsecond;
+    if (us < INT64_MIN || us > INT64_MAX) return std::nullopt;
+    return static_cast<int64_t>(us);
+}
+
+int64_t checkedMicros(const DateTime::Fields& f) {
+    if (auto us = toMicros(f)) return *us;
+    throw ArgumentError("date-time outside the 64-bit microsecond range");
 }
 
 // Cursor over the text being parsed; every helper fails softly so the caller
@@ -77,8 +98,8 @@ struct Cursor {
 
 }  // namespace
 
-DateTime DateTime::utc(const Fields& f) { return DateTime(toMicros(f), true); }
-DateTime DateTime::local(const Fields& f) { return DateTime(toMicros(f), false); }
+DateTime DateTime::utc(const Fields& f) { return DateTime(checkedMicros(f), true); }
+DateTime DateTime::local(const Fields& f) { return DateTime(checkedMicros(f), false); }
 
 DateTime DateTime::now() {
     using namespace std::chrono;
@@ -103,7 +124,10 @@ DateTime DateTime::now() {
 DateTime::Fields DateTime::fields() const {
     Fields f;
     const int64_t days = floorDiv(micros_, kMicrosPerDay);
-    int64_t rest = micros_ - days * kMicrosPerDay;
+    // Not micros_ - days * kMicrosPerDay: that product leaves the range at
+    // the earliest instants.
+    int64_t rest = micros_ % kMicrosPerDay;
+    if (rest < 0) rest += kMicrosPerDay;
     civilFromDays(days, f.year, f.month, f.day);
     f.hour = static_cast<int>(rest / (3600 * kMicrosPerSecond));
     rest %= 3600 * kMicrosPerSecond;
@@ -183,6 +207,7 @@ std::optional<DateTime> DateTime::parseWithYearDigits(std::string_view text, int
             if (!c.digits(2, hh)) return std::nullopt;
             c.take(':');
             if (c.digit() && !c.digits(2, mm)) return std::nullopt;
+            if (hh > 23 || mm > 59) return std::nullopt;
             isUtc = true;
             offsetMinutes = sign * (hh * 60 + mm);
         } else {
@@ -193,8 +218,9 @@ std::optional<DateTime> DateTime::parseWithYearDigits(std::string_view text, int
     if (f.month < 1 || f.month > 12 || f.day < 1 || f.day > daysInMonth(f.year, f.month) ||
         f.hour > 23 || f.minute > 59 || f.second > 59)
         return std::nullopt;
-    const int64_t wall = toMicros(f);
-    return DateTime(wall - int64_t{offsetMinutes} * 60 * kMicrosPerSecond, isUtc);
+    const auto us = toMicros(f, offsetMinutes);
+    if (!us) return std::nullopt;
+    return DateTime(*us, isUtc);
 }
 
 DateTime DateTime::parse(std::string_view text) {

@@ -20,6 +20,7 @@ public:
     };
 
     DateTime() = default;
+    // ArgumentError when the fields lie outside the 64-bit microsecond range.
     static DateTime utc(const Fields& f);
     static DateTime local(const Fields& f);
     // Microseconds since 1970-01-01T00:00 on the value's own clock.
@@ -30,7 +31,8 @@ public:
 
     // ISO-8601 reader: a date, optionally "T" or a blank and a time with an
     // optional fraction and zone. A zone gives UTC shifted by its offset; no
-    // zone gives local. Throws FormatException.
+    // zone gives local. Throws FormatException, also for a text outside the
+    // range of fromMicros.
     static DateTime parse(std::string_view text);
     static std::optional<DateTime> tryParse(std::string_view text);
 

@@ -15,6 +15,7 @@
 #include "morvane/core/errors.h"
 #include "morvane/core/json.h"
 #include "morvane/core/member_value.h"
+#include "morvane/core/utf8.h"
 
 namespace morvane {
 
@@ -93,7 +94,12 @@ struct ScalarTraits<std::string> {
     static const std::string& fromJson(const Json& v, std::string_view k) {
         return json_read::toText(v, k);
     }
-    static Json toJson(const std::string& v) { return Json(v); }
+    // Code can store any bytes in a text; the JSON form holds UTF-8 only, so
+    // what is ill-formed is written as U+FFFD rather than left to fail the
+    // writer's dump().
+    static Json toJson(const std::string& v) {
+        return isValidUtf8(v) ? Json(v) : Json(toValidUtf8(v));
+    }
     static const std::string& fromValue(const MemberValue& v) { return v.asText(); }
     static std::optional<std::string> dflt(In in) {
         switch (in) {

@@ -1,35 +1,11 @@
 #include "morvane/data_form/data_form_field.h"
 
-#include <charconv>
 #include <cmath>
 
+#include "morvane/core/number_text.h"
 #include "morvane/data_form/data_form.h"
 
 namespace morvane {
-namespace {
-
-template <class N>
-std::optional<N> parseWhole(const std::string& s) {
-    const char* first = s.data();
-    const char* last = first + s.size();
-    if (first != last && *first == '+') ++first;
-    N out{};
-    auto r = std::from_chars(first, last, out);
-    if (r.ec != std::errc() || r.ptr != last || first == last) return std::nullopt;
-    return out;
-}
-
-std::optional<double> parseReal(const std::string& s) {
-    const char* first = s.data();
-    const char* last = first + s.size();
-    if (first != last && *first == '+') ++first;
-    double out = 0;
-    auto r = std::from_chars(first, last, out, std::chars_format::general);
-    if (r.ec != std::errc() || r.ptr != last || first == last) return std::nullopt;
-    return out;
-}
-
-}  // namespace
 
 DataFormField::DataFormField(std::string name, QWidget* parent)
     : QWidget(parent), name_(std::move(name)) {}
@@ -70,11 +46,7 @@ QString DataFormField::textOf(const MemberValue& v) {
             const double d = v.asReal();
             if (std::isnan(d)) return QStringLiteral("NaN");
             if (std::isinf(d)) return d < 0 ? QStringLiteral("-Infinity") : QStringLiteral("Infinity");
-            char buf[64];
-            auto r = std::to_chars(buf, buf + sizeof buf, d);
-            std::string s(buf, r.ptr);
-            if (s.find_first_of(".e") == std::string::npos) s += ".0";
-            return QString::fromStdString(s);
+            return QString::fromStdString(positionalShortest(d));
         }
         case ValueKind::Date: return QString::fromStdString(v.asDate().toIso8601());
         case ValueKind::Type: return QString::fromUtf8(v.asType().name.data(), v.asType().name.size());
@@ -86,9 +58,9 @@ void DataFormField::setValue(const MemberValue& value) {
     MemberValue v = value;
     if (lastType_ && lastType_->name == "int") {
         if (!value.isText()) throw TypeError("a whole-number field takes text");
-        v = MemberValue(int64_t(parseWhole<int64_t>(value.asText()).value_or(0)));
+        v = MemberValue(parseWholeNumber(value.asText()).value_or(0));
     } else if (lastType_ && lastType_->name == "double" && value.isText()) {
-        v = MemberValue(parseReal(value.asText()).value_or(0.0));
+        v = MemberValue(parseDecimal(value.asText()).value_or(0.0));
     }
     if (DataForm* f = form()) f->setValue(name_, v);
 }

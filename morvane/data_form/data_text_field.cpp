@@ -2,24 +2,13 @@
 
 #include <QRegularExpression>
 #include <QVBoxLayout>
-#include <charconv>
 
+#include "morvane/core/number_text.h"
 #include "morvane/data_form/base/base_text_field.h"
 #include "morvane/data_form/utils/money_masked_text_controller.h"
 
 namespace morvane {
 namespace {
-
-std::optional<double> readAmount(const QString& text) {
-    const std::string s = text.toStdString();
-    const char* first = s.data();
-    const char* last = first + s.size();
-    if (first != last && *first == '+') ++first;
-    double out = 0;
-    auto r = std::from_chars(first, last, out);
-    if (first == last || r.ec != std::errc() || r.ptr != last) return std::nullopt;
-    return out;
-}
 
 InputFormatter keepMatching(const QRegularExpression& allowed) {
     return [allowed](const TextEditingValue&, const TextEditingValue& v) {
@@ -59,7 +48,8 @@ void DataTextField::buildField() {
 
     const QString text = getValueText();
     if (auto* money = dynamic_cast<MoneyMaskedTextController*>(controller_.get())) {
-        if (isDouble) money->updateValue(readAmount(text));
+        // A NaN or infinite member reads as no number: the field keeps its text.
+        if (isDouble) money->updateValue(parseDecimal(text.toStdString()));
     } else {
         controller_->setText(text);
         if (field_) field_->lineEdit()->setCursorPosition(int(text.size()));

@@ -2,6 +2,7 @@
 
 #include <QHBoxLayout>
 #include <QVBoxLayout>
+#include <charconv>
 #include <cmath>
 
 #include "lumivo/app/controller/lumivo_controller.h"
@@ -14,6 +15,7 @@
 namespace lumivo {
 
 QString moneyText(double amount) {
+    if (!std::isfinite(amount)) return QString();  // no amount rather than "inf,inf"
     const std::string digits = morvane::groupedAmount(amount, '.', ',');
     const bool zero = digits.find_first_not_of("0.,") == std::string::npos;
     const bool negative = std::signbit(amount) && !zero;
@@ -22,7 +24,14 @@ QString moneyText(double amount) {
 }
 
 QString quantityText(double quantity) {
-    return QString::number(static_cast<long long>(std::trunc(quantity)));
+    if (!std::isfinite(quantity)) return QString();
+    // Every digit of the whole part, also beyond the 64-bit range; a part
+    // that truncates to zero shows as 0, never -0.
+    const double whole = std::trunc(quantity);
+    if (whole == 0) return QStringLiteral("0");
+    char buf[400];
+    auto r = std::to_chars(buf, buf + sizeof buf, whole, std::chars_format::fixed, 0);
+    return QString::fromLatin1(buf, int(r.ptr - buf));
 }
 
 namespace {
@@ -70,11 +79,11 @@ RowProductPrice::RowProductPrice(double quant, double valor, QWidget* parent)
     applyOrientation(isLandscape(this));
 }
 
-void RowProductPrice::setValues(double quant, double valor) {
+void RowProductPrice::setValues(double quant, double valor, std::optional<qint64> wholeQuant) {
     quant_ = quant;
     valor_ = valor;
     const QString total = moneyText(valor * quant);
-    quantidade_->setText(quantityText(quant));
+    quantidade_->setText(wholeQuant ? QString::number(*wholeQuant) : quantityText(quant));
     valorUnidade_->setText(moneyText(valor));
     totalInRow_->setText(total);
     totalBelow_->setText(total);
@@ -166,8 +175,11 @@ void LumivoLeftPanel::rebuild() {
         r->setVisible(i < shown);
         if (i >= shown) continue;
         const auto& p = c.precos[i];
+        // The record's own whole number for the text: a double does not hold
+        // every 64-bit quantity.
         r->setValues(p->quantidade ? double(*p->quantidade) : 1.0,
-                     p->precopromocional.value_or(0.0));
+                     p->precopromocional.value_or(0.0),
+                     p->quantidade ? std::optional<qint64>(*p->quantidade) : std::nullopt);
     }
     product_->show();
 }

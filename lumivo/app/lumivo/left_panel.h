@@ -6,6 +6,7 @@
 #include <QPointer>
 #include <QString>
 #include <QWidget>
+#include <optional>
 
 namespace morvane {
 class BaseTextField;
@@ -16,9 +17,11 @@ class DataTextField;
 namespace lumivo {
 
 // "R$ 1.234,50": grouped in threes, two decimals, "-" after "R$ " when
-// negative; an amount that rounds to zero carries no sign.
+// negative; an amount that rounds to zero carries no sign; the empty text
+// for an amount that is not finite.
 QString moneyText(double amount);
-// The quantity truncated to a whole number.
+// The quantity truncated to a whole number, every digit of it; the empty
+// text for a quantity that is not finite.
 QString quantityText(double quantity);
 
 class RowProductPrice : public QWidget {
@@ -27,7 +30,9 @@ public:
     RowProductPrice(double quant, double valor, QWidget* parent = nullptr);
 
     // Shows another row in place: the page reuses its rows from scan to scan.
-    void setValues(double quant, double valor);
+    // A row from a record's whole-number quantity shows that number itself;
+    // `quant` still makes the total.
+    void setValues(double quant, double valor, std::optional<qint64> wholeQuant = std::nullopt);
     double quant() const { return quant_; }
     double valor() const { return valor_; }
     morvane::BaseTextField* quantidadeField() const { return quantidade_; }

@@ -40,16 +40,6 @@ double readCents(QString kept) {
     return out;
 }
 
-bool parseWholeNumber(const QString& text, long long& out) {
-    const QByteArray s = text.toLatin1();
-    const char* first = s.data();
-    const char* last = first + s.size();
-    if (first != last && *first == '+') ++first;
-    if (first == last || *first == ' ') return false;
-    auto r = std::from_chars(first, last, out);
-    return r.ec == std::errc() && r.ptr == last;
-}
-
 }  // namespace
 
 MoneyMaskedTextController::MoneyMaskedTextController(QString rightSymbolIn, QObject* parent)
@@ -115,9 +105,9 @@ MaskedTextValue MoneyMaskedTextController::newSelection(const QString& newText) 
         return {newText, std::min(cur.base, len), std::min(cur.extent, len)};
     if (cur.base == cur.text.size()) return atEnd;
 
-    long long whole = 0;
-    if (!parseWholeNumber(cur.text, whole)) return atEnd;
-    int n = int(cur.text.size()) - int(QString::number(whole).size());
+    const std::optional<int64_t> whole = parseWholeNumber(cur.text.toStdString());
+    if (!whole) return atEnd;
+    int n = int(cur.text.size()) - int(QString::number(*whole).size());
     if (n == 2 && cur.text.size() == 4) n = 1;
     if (n > cur.base) return atEnd;
     const QString p = cur.text.mid(n, cur.base - n);

@@ -5,6 +5,8 @@
 #include <QBuffer>
 #include <QTemporaryDir>
 #include <QTest>
+#include <cfloat>
+#include <cmath>
 
 #include "lumivo/app/lumivo/header.h"
 #include "lumivo/app/lumivo/left_panel.h"
@@ -34,11 +36,30 @@ TEST(MoneyText, WritesReais) {
         {999.999, "R$ 1.000,00"},  {1234567.891, "R$ 1.234.567,89"}, {-2.5, "R$ -2,50"},
         {0.125, "R$ 0,13"},        {-0.001, "R$ 0,00"},        {-0.0, "R$ 0,00"},
         {100.0, "R$ 100,00"},
+        {1000000000000000.125, "R$ 1.000.000.000.000.000,13"},
+        // No amount at all for what is no amount.
+        {HUGE_VAL, ""},            {-HUGE_VAL, ""},            {std::nan(""), ""},
     };
     for (auto [amount, text] : cases) EXPECT_EQ(moneyText(amount), QString(text)) << amount;
-    EXPECT_EQ(quantityText(6.0), "6");
-    EXPECT_EQ(quantityText(2.9), "2");
-    EXPECT_EQ(quantityText(-2.9), "-2");
+}
+
+TEST(QuantityText, WritesEveryDigitOfTheWholePart) {
+    const std::pair<double, const char*> cases[] = {
+        {6.0, "6"},
+        {2.9, "2"},
+        {-2.9, "-2"},
+        {-0.5, "0"},
+        {-0.0, "0"},
+        {9223372036854775807.0, "9223372036854775808"},  // the double is 2^63
+        {-9223372036854775808.0, "-9223372036854775808"},
+        {1e20, "100000000000000000000"},
+        {-1.5e19, "-15000000000000000000"},
+        {HUGE_VAL, ""},
+        {-HUGE_VAL, ""},
+        {std::nan(""), ""},
+    };
+    for (auto [quantity, text] : cases) EXPECT_EQ(quantityText(quantity), QString(text)) << quantity;
+    EXPECT_EQ(quantityText(DBL_MAX).size(), 309);
 }
 
 QByteArray png(QSize size) {
@@ -150,6 +171,27 @@ TEST_F(PageTest, RowsShowTheThreeLowestQuantitiesUnderTheOneUnitRow) {
     EXPECT_TRUE(left->rows().isEmpty());
     EXPECT_TRUE(left->barcodeField()->isVisible());
     EXPECT_FALSE(left->description()->isVisibleTo(left));
+}
+
+TEST_F(PageTest, ExtremeRowsShowTheRecordsWholeQuantityAndNoGarbage) {
+    backend->answers["produtos/30"] =
+        Answer::of<Prod>({{{"cod", 30}, {"produto", "Granel"}, {"pvend", 1.0}}});
+    Answer rows;
+    rows.records.push_back(ProdutosPrecos::read({{"quantidade", INT64_MAX}, {"precopromocional", 4.5}}));
+    rows.records.push_back(ProdutosPrecos::read({{"quantidade", 10}, {"precopromocional", 1e308}}));
+    backend->answers["produtos/30/1/lumivos"] = rows;
+    auto page = open({1280, 800});
+    page->controller().submit("30");
+    settle();
+    const auto shown = page->leftPanel()->rows();
+    ASSERT_EQ(shown.size(), 3);
+    // The total overflows to infinity: no amount, not "R$ inf,inf".
+    EXPECT_EQ(shown[1]->quantidadeField()->text(), "10");
+    EXPECT_EQ(shown[1]->totalField()->text(), "");
+    // The text keeps the record's integer; the total comes from the double.
+    EXPECT_EQ(shown[2]->quantidadeField()->text(), "9223372036854775807");
+    EXPECT_EQ(shown[2]->valorField()->text(), "R$ 4,50");
+    EXPECT_EQ(shown[2]->totalField()->text(), "R$ 41.505.174.165.846.491.136,00");
 }
 
 TEST_F(PageTest, ProductWithoutRowsKeepsTheBarcodeField) {

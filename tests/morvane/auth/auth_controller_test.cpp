@@ -481,4 +481,23 @@ TEST_F(AuthTest, NoPasswordOrTokenEverReachesTheLog) {
     }
 }
 
+TEST_F(AuthTest, AStoredExpiryAtEitherEndOfTheDateRangeReadsAsThatInstant) {
+    auto& c = start();
+    ASSERT_TRUE(waitEvents(1));
+    const struct {
+        const char* text;
+        qint64 msecs;  // rounded down
+    } cases[] = {
+        {"-290308-12-21T19:59:05.224192Z", -9223372036854776LL},
+        {"+294247-01-10T04:00:54.775807Z", 9223372036854775LL},
+        {"1969-12-31T23:59:59.9995Z", -1},
+    };
+    for (const auto& k : cases) {
+        store->values["expire"] = k.text;
+        const auto expire = await(c.getExpire());
+        ASSERT_TRUE(expire) << k.text;
+        EXPECT_EQ(expire->toMSecsSinceEpoch(), k.msecs) << k.text;
+    }
+}
+
 }  // namespace

@@ -41,6 +41,21 @@ TEST(Round2, DiffersFromNaiveFormulas) {
     EXPECT_EQ(fixed2(9.995), "9.99");
 }
 
+TEST(Round2, HalvesGoAwayFromZeroAtEveryMagnitude) {
+    // From 2^49 to 2^50 the doubles are eighths apart, so exact halves at the
+    // third decimal still exist there; from 2^50 up there are none.
+    const std::pair<double, const char*> cases[] = {
+        {1000000000000000.125, "1000000000000000.13"},
+        {-1000000000000000.625, "-1000000000000000.63"},
+        {1125899906842623.875, "1125899906842623.88"},
+        {562949953421312.125, "562949953421312.13"},
+        {1125899906842624.0, "1125899906842624.00"},
+        {1125899906842624.25, "1125899906842624.25"},
+        {1e20, "100000000000000000000.00"},
+    };
+    for (auto [in, out] : cases) EXPECT_EQ(fixed2(in), out) << out;
+}
+
 TEST(CurrencyText, BrazilianFormWithNoBreakSpace) {
     const struct {
         double in;
@@ -54,6 +69,11 @@ TEST(CurrencyText, BrazilianFormWithNoBreakSpace) {
         {999.995, "R$\u00A01.000,00"},  // and this one above it
         {100, "R$\u00A0100,00"},
         {1000, "R$\u00A01.000,00"},
+        {1000000000000000.125, "R$\u00A01.000.000.000.000.000,13"},
+        // No amount at all rather than "inf,inf".
+        {std::numeric_limits<double>::infinity(), ""},
+        {-std::numeric_limits<double>::infinity(), ""},
+        {std::nan(""), ""},
     };
     for (const auto& c : cases) EXPECT_EQ(currencyPtBr(c.in), c.out) << c.in;
 }

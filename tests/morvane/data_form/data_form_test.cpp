@@ -4,6 +4,7 @@
 
 #include <QSignalSpy>
 #include <QVBoxLayout>
+#include <cmath>
 
 #include "morvane/core/errors.h"
 #include "morvane/data_form/base/base_text_field.h"
@@ -111,19 +112,45 @@ TEST_F(DataFormTest, ConversionFollowsTheLastReadType) {
     auto* pvend = new ProbeField("pvend", &form);
     EXPECT_EQ(cod->getValueText(), "1");
     EXPECT_EQ(pvend->getValueText(), "2.0");
-    const std::pair<const char*, int64_t> ints[] = {{"12a", 0}, {"", 0}, {"-7", -7}, {"+3", 3}};
+    // Each case follows one that stored something else, so a text that is
+    // no number shows as 0, not as the value left behind.
+    const std::pair<const char*, int64_t> ints[] = {
+        {"12a", 0}, {"", 0}, {"-7", -7}, {"+3", 3},   {"+-5", 0},
+        {"-7", -7}, {"-+5", 0}, {"+3", 3}, {"--5", 0}, {"9223372036854775807", INT64_MAX},
+        {"9223372036854775808", 0}};
     for (auto [text, stored] : ints) {
         cod->setValue(MemberValue(text));
         EXPECT_EQ(p->cod, stored) << text;
     }
     EXPECT_THROW(cod->setValue(MemberValue(1.5)), TypeError);
-    const std::pair<const char*, double> reals[] = {{"3,5", 0.0}, {"3.5", 3.5}, {"-1e2", -100.0}};
+    const std::pair<const char*, double> reals[] = {
+        {"3,5", 0.0},   {"3.5", 3.5}, {"-1e2", -100.0}, {"nan", 0.0}, {"3.5", 3.5},
+        {"inf", 0.0},   {"3.5", 3.5}, {"+-2.5", 0.0},   {"3.5", 3.5}, {"-Infinity", 0.0},
+        {"+2.5", 2.5}, {"1e400", 0.0}};
     for (auto [text, stored] : reals) {
         pvend->setValue(MemberValue(text));
         EXPECT_EQ(p->pvend, stored) << text;
     }
     pvend->setValue(MemberValue(12.5));
     EXPECT_EQ(pvend->getValueText(), "12.5");
+}
+
+TEST_F(DataFormTest, RealTextHasAPointNoExponentAndReadsBack) {
+    auto p = Prod::read({{"cod", 1}});
+    DataForm form(p);
+    auto* pvend = new ProbeField("pvend", &form);
+    const std::pair<double, const char*> cases[] = {
+        {1000000.0, "1000000.0"},  {0.0001, "0.0001"},         {2e7, "20000000.0"},
+        {3.0, "3.0"},              {-0.5, "-0.5"},             {1e-7, "0.0000001"},
+        {0.1 + 0.2, "0.30000000000000004"}, {1e21, "1000000000000000000000.0"},
+    };
+    for (auto [value, text] : cases) {
+        p->pvend = value;
+        EXPECT_EQ(pvend->getValueText(), text) << value;
+        p->pvend = 99.0;
+        pvend->setValue(MemberValue(text));
+        EXPECT_EQ(p->pvend, value) << text << " does not read back";
+    }
 }
 
 TEST_F(DataFormTest, FieldWithoutFormIsEnabledAndDropsWrites) {
@@ -175,6 +202,18 @@ TEST_F(DataFormTest, RealMemberGetsTheMoneyMask) {
     DataForm other(none);
     auto* empty = new DataTextField("pvend", &other);
     EXPECT_EQ(empty->field()->text(), "");
+
+    // An amount that is not a number shows no amount: the field keeps what
+    // it shows, the empty text at its first build.
+    for (double notFinite : {std::nan(""), HUGE_VAL, -HUGE_VAL}) {
+        auto odd = Prod::read({{"cod", 1}});
+        odd->pvend = notFinite;
+        DataForm oddForm(odd);
+        auto* oddField = new DataTextField("pvend", &oddForm);
+        EXPECT_EQ(oddField->field()->text(), "") << notFinite;
+    }
+    form.setValue("pvend", MemberValue(std::nan("")));  // rebuilds the field
+    EXPECT_EQ(field->field()->text(), "123,45");
 }
 
 }  // namespace

@@ -79,7 +79,11 @@ INSTANTIATE_TEST_SUITE_P(
                  {"", 0, 0}, {"0012", 3, 3}, {"0,12", 3, 3}},
         EditCase{"cursor at the start of a plain number", {"", 0, 0}, {"5", 0, 0}, {"0,05", 1, 1}},
         EditCase{"characters that are no digits are ignored",
-                 {"0,00", 4, 4}, {"12a34", 2, 2}, {"12,34", 5, 5}}),
+                 {"0,00", 4, 4}, {"12a34", 2, 2}, {"12,34", 5, 5}},
+        EditCase{"a plain number with a plus sign places the cursor by its digits",
+                 {"", 0, 0}, {"+55", 2, 2}, {"0,55", 3, 3}},
+        EditCase{"a plus then a minus is no number: the cursor goes to the end",
+                 {"", 0, 0}, {"+-55", 2, 2}, {"-0,55", 5, 5}}),
     lumivo::testing::NamedByWhat());
 
 TEST(MoneyMaskedTextController, StartsEmptyAndShowsAnAmountWithTheCursorAtTheEnd) {
