@@ -1,13 +1,14 @@
 #include "morvane/http_client.h"
 
+#include <QCoreApplication>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QPointer>
 #include <QSslConfiguration>
 #include <QStringDecoder>
+#include <QThread>
 #include <QTimer>
-#include <memory>
 
 #include <qcoro/qcoronetworkreply.h>
 
@@ -18,6 +19,20 @@ namespace {
 QList<QSslCertificate>& extraCas() {
     static QList<QSslCertificate> cas;
     return cas;
+}
+
+// Not a QObject itself: nothing of the manager outlives the application.
+QPointer<QNetworkAccessManager>& sharedManager() {
+    static QPointer<QNetworkAccessManager> manager;
+    return manager;
+}
+
+// Ends the manager at the start of the application object's destruction,
+// while the application still exists.
+void endSharedManager() { delete sharedManager().data(); }
+
+bool declaresBody(const QByteArray& method) {
+    return method == "POST" || method == "PUT" || method == "PATCH";
 }
 
 bool sameOrigin(const QUrl& a, const QUrl& b) {
@@ -58,30 +73,56 @@ QString HttpClient::decodeBody(const QByteArray& body, const QByteArray& content
     return QString::fromLatin1(body);
 }
 
+QNetworkAccessManager* HttpClient::networkManager() {
+    QCoreApplication* app = QCoreApplication::instance();
+    if (!app) throw StateError("HTTP requests need an application object");
+    if (QThread::currentThread() != app->thread())
+        throw StateError("HTTP requests are made on the application's thread only");
+    auto& manager = sharedManager();
+    if (!manager) {
+        // One for the whole run: a manager per request (each with a network
+        // thread of its own) grew the heap over months of scans.
+        manager = new QNetworkAccessManager(app);
+        qAddPostRoutine(endSharedManager);
+    }
+    return manager;
+}
+
 void HttpClient::setExtraCaCertificatesForTesting(const QList<QSslCertificate>& certificates) {
     extraCas() = certificates;
+    if (auto* manager = sharedManager().data()) manager->clearConnectionCache();
 }
 
 QCoro::Task<HttpReply> HttpClient::send(HttpRequest request) {
     if (!request.url.isValid() || request.url.host().isEmpty())
-        throw InvalidAddressException("invalid URL");
+        throw InvalidAddressException("URL inválida");
 
     QNetworkRequest req(request.url);
     for (const auto& [name, value] : request.headers) {
         if (hasControlCharacter(name) || hasControlCharacter(value))
-            throw InvalidHeaderException("header " + name.toStdString() +
-                                         " holds a control character");
+            throw InvalidHeaderException("O cabeçalho " + name.toStdString() +
+                                         " contém um caractere de controle");
         QByteArray v = value.toUtf8();
+        // Qt drops a header whose value is null; an empty one still goes out.
+        if (v.isNull()) v = QByteArray("");
         if (request.body && name.compare(QLatin1String("Content-Type"), Qt::CaseInsensitive) == 0 &&
             charsetOf(v).isEmpty())
             v += "; charset=utf-8";
         req.setRawHeader(name.toUtf8(), v);
     }
+    // Some servers answer 411 to a POST without a length.
+    if (!request.body && declaresBody(request.method)) req.setRawHeader("Content-Length", "0");
     req.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
                      QNetworkRequest::UserVerifiedRedirectPolicy);
-    // A new connection per request, closed once the reply is read.
+    // A new connection per request, closed once the reply is read: the
+    // server closes it on "Connection: close"; one that a server leaves open
+    // is dropped as soon as it is idle rather than kept for the next request.
     req.setAttribute(QNetworkRequest::Http2AllowedAttribute, false);
     req.setRawHeader("Connection", "close");
+    req.setAttribute(QNetworkRequest::ConnectionCacheExpiryTimeoutSecondsAttribute, 0);
+    // The shared manager must not carry state from one request to the next.
+    req.setAttribute(QNetworkRequest::CookieLoadControlAttribute, QNetworkRequest::Manual);
+    req.setAttribute(QNetworkRequest::CookieSaveControlAttribute, QNetworkRequest::Manual);
     if (!extraCas().isEmpty() && request.url.scheme() == QLatin1String("https")) {
         QSslConfiguration ssl = QSslConfiguration::defaultConfiguration();
         auto cas = ssl.caCertificates();
@@ -90,18 +131,21 @@ QCoro::Task<HttpReply> HttpClient::send(HttpRequest request) {
         req.setSslConfiguration(ssl);
     }
 
-    // One manager per request: no connection (nor a failed TLS session) is
-    // shared between requests.
-    // Deleted later: the coroutine may resume inside the reply's own
-    // finished signal.
-    auto later = [](QObject* o) { o->deleteLater(); };
-    std::unique_ptr<QNetworkAccessManager, decltype(later)> manager(new QNetworkAccessManager, later);
+    QNetworkAccessManager* manager = networkManager();
     QNetworkReply* raw = nullptr;
     if (request.body)
         raw = manager->sendCustomRequest(req, request.method, *request.body);
     else
         raw = manager->sendCustomRequest(req, request.method);
-    std::unique_ptr<QNetworkReply, decltype(later)> reply(raw, later);
+    // Deleted later, not at once: the coroutine may resume inside the reply's
+    // own finished signal. The manager takes its replies with it when the
+    // application ends, so the reply is held weakly.
+    struct DeleteLater {
+        QPointer<QNetworkReply> reply;
+        ~DeleteLater() {
+            if (reply) reply->deleteLater();
+        }
+    } const held{raw};
 
     bool redirectRefused = false;
     const QUrl origin = request.url;
@@ -128,12 +172,13 @@ QCoro::Task<HttpReply> HttpClient::send(HttpRequest request) {
 
     if (!raw->isFinished()) co_await qCoro(raw).waitForFinished(std::chrono::milliseconds(-1));
     timer.stop();
+    if (!held.reply) throw TransportException("Requisição interrompida");
 
-    if (timedOut) throw TimeoutException("no reply in time");
-    if (redirectRefused) throw TransportException("redirect to another origin refused");
+    if (timedOut) throw TimeoutException("O servidor não respondeu a tempo");
+    if (redirectRefused) throw TransportException("Redirecionamento para outro servidor recusado");
     const QVariant status = raw->attribute(QNetworkRequest::HttpStatusCodeAttribute);
-    if (!status.isValid())
-        throw TransportException(raw->errorString().toStdString());
+    // Qt's text, in the language of the translator the application installed.
+    if (!status.isValid()) throw TransportException(raw->errorString().toStdString());
 
     HttpReply out;
     out.statusCode = status.toInt();

@@ -1,6 +1,7 @@
 #pragma once
-// One HTTP request per call, each on a connection of its own. Used by the
-// data client (WebService) and by the session requests (AuthController).
+// One HTTP request per call, each on a connection of its own, all through
+// one network manager. Used by the data client (WebService) and by the
+// session requests (AuthController).
 
 #include <QByteArray>
 #include <QList>
@@ -15,7 +16,15 @@
 
 #include "morvane/core/errors.h"
 
+QT_BEGIN_NAMESPACE
+class QNetworkAccessManager;
+QT_END_NAMESPACE
+
 namespace morvane {
+
+// The texts of these failures can reach the screen (the login screen shows
+// them): they are in Portuguese; a transport failure carries the toolkit's
+// own (translated) error text.
 
 // The request could not be made or no reply came: no connection, refused,
 // unreachable, TLS failure, a refused redirect, an address that does not
@@ -40,6 +49,13 @@ public:
 
 // No reply within the request's total time-out (the request is aborted).
 class TimeoutException : public TransportException {
+public:
+    using TransportException::TransportException;
+};
+
+// A path part from input that cannot go out as one path segment ("." or
+// ".."); nothing was sent.
+class InvalidPathException : public TransportException {
 public:
     using TransportException::TransportException;
 };
@@ -75,7 +91,15 @@ public:
     // followed only to the same scheme, host and port; any other redirect
     // fails the request. Header values with control characters are refused
     // before anything is sent. TLS certificates are checked by the platform.
+    // A POST, PUT or PATCH without a body says "Content-Length: 0". Every
+    // request asks the server to close its connection after the reply, and
+    // no cookie is kept or sent. Call on the application's thread only.
     static QCoro::Task<HttpReply> send(HttpRequest request);
+
+    // The one manager every request goes through: made on the application's
+    // thread at the first request and ended with the application object
+    // (the next application gets a new one).
+    static QNetworkAccessManager* networkManager();
 
     // Decodes a body by the charset parameter of a content type.
     static QString decodeBody(const QByteArray& body, const QByteArray& contentType);
@@ -84,7 +108,8 @@ public:
     static bool hasControlCharacter(const QString& value);
 
     // Tests only: extra certificate authorities trusted for HTTPS, on top of
-    // the system's. Empty by default.
+    // the system's. Empty by default. Drops the manager's idle connections,
+    // which keep the TLS settings they were made with.
     static void setExtraCaCertificatesForTesting(const QList<QSslCertificate>& certificates);
 };
 

@@ -64,9 +64,10 @@ QUrl WebService::serviceUrl(const QString& apiRoot, const QString& path) {
     const QString ip = ConnectionData::data[QStringLiteral("ip")];
     const QString portText = ConnectionData::data[QStringLiteral("port")];
     const auto host = checkedHost(ip);
-    if (!host) throw InvalidAddressException("the server address is not a valid host");
+    // These texts reach the login screen.
+    if (!host) throw InvalidAddressException("Endereço do servidor inválido");
     const auto port = checkedPort(portText);
-    if (!port) throw InvalidAddressException("the server port is not valid");
+    if (!port) throw InvalidAddressException("Porta do servidor inválida");
     QUrl url;
     url.setScheme(PreferenceUtils::getBool(QStringLiteral("usessl")) ? QStringLiteral("https")
                                                                       : QStringLiteral("http"));
@@ -76,7 +77,7 @@ QUrl WebService::serviceUrl(const QString& apiRoot, const QString& path) {
     QString p = apiRoot + path;
     p.replace(QLatin1Char('?'), QLatin1String("%3F")).replace(QLatin1Char('#'), QLatin1String("%23"));
     url.setPath(p, QUrl::TolerantMode);
-    if (!url.isValid()) throw InvalidAddressException("the server address does not form a URL");
+    if (!url.isValid()) throw InvalidAddressException("URL inválida");
     return url;
 }
 
@@ -86,11 +87,15 @@ QString WebService::getUrl(const QString& path) {
 
 QUrl WebService::getUri(const QString& path) {
     QUrl url(getUrl(path), QUrl::StrictMode);
-    if (!url.isValid()) throw InvalidAddressException("not a valid URL");
+    if (!url.isValid()) throw InvalidAddressException("URL inválida");
     return url;
 }
 
 QString WebService::pathPart(const QString& segment) {
+    // Encoded or not, Qt sends a dot segment as what it means ("produtos/.."
+    // went out as /api/v1) and so would many servers read it.
+    if (segment == QLatin1String(".") || segment == QLatin1String(".."))
+        throw InvalidPathException("Valor inválido no caminho: \"" + segment.toStdString() + "\"");
     return QString::fromLatin1(QUrl::toPercentEncoding(segment, "-_~", "."));
 }
 
@@ -112,7 +117,8 @@ HeaderList WebService::getHeaders() {
     }
     for (const auto& [name, value] : headers)
         if (HttpClient::hasControlCharacter(name) || HttpClient::hasControlCharacter(value))
-            throw InvalidHeaderException("header " + name.toStdString() + " holds a control character");
+            throw InvalidHeaderException("O cabeçalho " + name.toStdString() +
+                                         " contém um caractere de controle");
     return headers;
 }
 

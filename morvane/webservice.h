@@ -48,7 +48,8 @@ public:
 
     // One path segment from outside input (a scanned code, a registration
     // number), percent-encoded so it cannot add segments, a query or a
-    // fragment: "produtos/" + pathPart(code).
+    // fragment: "produtos/" + pathPart(code). Throws InvalidPathException for
+    // "." and "..", which cannot go out as one segment.
     static QString pathPart(const QString& segment);
 
     // The URL of `path` under `apiRoot` ("/api/v1", "/api/v2") on the stored

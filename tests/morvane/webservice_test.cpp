@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <QNetworkAccessManager>
 #include <QProcess>
+#include <QSet>
 #include <QSslKey>
 
 #include "morvane/http_client.h"
@@ -25,6 +27,7 @@ void setServer(const QString& ip, const QString& port, bool ssl) {
     PreferenceUtils::setString("port", port);
     PreferenceUtils::setBool("usessl", ssl);
 }
+
 
 TEST_F(WebServiceTest, DataUrlsAreBuiltFromTheStoredSettings) {
     struct Case {
@@ -96,6 +99,84 @@ TEST_F(WebServiceTest, PathPartsFromInputCannotChangeTheRequest) {
     EXPECT_TRUE(server->requests()[0].query.isEmpty());
 }
 
+TEST_F(WebServiceTest, APathPartFromInputStaysOneSegmentOnTheWire) {
+    struct Case {
+        QString code;
+        bool refused;  // nothing may be sent
+    };
+    const Case cases[] = {
+        {"7891000100103", false},
+        // Qt removes a dot segment, encoded or not: "produtos/.." went out as
+        // GET /api/v1.
+        {".", true},
+        {"..", true},
+        {"...", false},
+        {".a", false},
+        {"a.", false},
+        {" ..", false},
+        {"%2E%2E", false},
+        {"..%2F", false},
+        {"../auth", false},
+        {"a/../b", false},
+        {"./", false},
+        {"café", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.code.toStdString());
+        server->clearRequests();
+        bool refused = false;
+        try {
+            await(WebService::consultar<morvane::Prod>("produtos/" + WebService::pathPart(c.code)));
+        } catch (const morvane::TransportException&) {
+            refused = true;
+        }
+        EXPECT_EQ(refused, c.refused);
+        if (refused) {
+            EXPECT_TRUE(server->requests().isEmpty());
+            continue;
+        }
+        ASSERT_EQ(server->requests().size(), 1);
+        const QList<QByteArray> segments = server->requests()[0].rawPath.split('/');
+        ASSERT_EQ(segments.size(), 5) << server->requests()[0].rawPath.toStdString();
+        EXPECT_EQ(segments[3], "produtos");
+        EXPECT_EQ(QUrl::fromPercentEncoding(segments[4]), c.code);
+    }
+}
+
+TEST_F(WebServiceTest, OneManagerServesEveryRequestEachOnANewConnection) {
+    QNetworkAccessManager* manager = HttpClient::networkManager();
+    ASSERT_NE(manager, nullptr);
+    EXPECT_EQ(manager->thread(), QCoreApplication::instance()->thread());
+    int finished = 0;
+    QObject context;
+    QObject::connect(manager, &QNetworkAccessManager::finished, &context, [&] { ++finished; });
+    server->setLoja(1, {{"loja", 1}});
+
+    // One after another, of every kind the kiosk sends...
+    await(WebService::get(WebService::getUri("lojas/1")));
+    await(WebService::post(WebService::getUri("pedidos"), "{}"));
+    await(WebService::consultar<morvane::Lojas>("lojas/1"));
+    await(AuthController::instance().status());
+    // ...and side by side.
+    auto first = WebService::get(WebService::getUri("lojas/1"));
+    auto second = WebService::get(WebService::getUri("lojas/1"));
+    await(std::move(first));
+    await(std::move(second));
+
+    const int sent = 6;
+    EXPECT_EQ(finished, sent);
+    EXPECT_EQ(HttpClient::networkManager(), manager);
+    const auto reqs = server->requests();
+    ASSERT_EQ(reqs.size(), sent);
+    QSet<int> connections;
+    for (const auto& r : reqs) {
+        EXPECT_EQ(r.header("Connection"), QByteArray("close"));
+        connections.insert(r.connection);
+    }
+    EXPECT_EQ(connections.size(), sent);
+    EXPECT_EQ(server->acceptedConnections(), sent);
+}
+
 TEST_F(WebServiceTest, HeadersCarryTenantTokenAndCustomEntries) {
     PreferenceUtils::setString("empresa", "loja_demo");
     // No session: no Authorization header at all.
@@ -134,6 +215,25 @@ TEST_F(WebServiceTest, GetAndPostSendTheStandardHeadersAndAUtf8Body) {
     EXPECT_EQ(reqs[1].method, "POST");
     EXPECT_EQ(reqs[1].header("Content-Type"), QByteArray("application/json; charset=utf-8"));
     EXPECT_EQ(reqs[1].body, QString(R"({"obs":"pão"})").toUtf8());
+}
+
+TEST_F(WebServiceTest, AnEmptyOrUnsetDatabaseNameGoesOutAsAnEmptyHeader) {
+    struct Case {
+        const char* name;
+        std::optional<QString> empresa;
+    };
+    const Case cases[] = {{"unset", std::nullopt}, {"empty", QString("")}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.empresa) PreferenceUtils::setString("empresa", *c.empresa);
+        server->clearRequests();
+        await(WebService::get(WebService::getUri("lojas/1")));
+        await(WebService::post(WebService::getUri("pedidos"), "{}"));
+        const auto reqs = server->requests();
+        ASSERT_EQ(reqs.size(), 2);
+        for (const auto& r : reqs)
+            EXPECT_EQ(r.header("Kivra-BD"), QByteArray("")) << r.method.toStdString();
+    }
 }
 
 TEST_F(WebServiceTest, RepliesAreDecodedByTheirCharsetAndLatin1WithoutOne) {
@@ -196,6 +296,64 @@ TEST_F(WebServiceTest, RedirectsAreFollowedOnlyWithinTheSameOrigin) {
     EXPECT_EQ(server->requestsTo("/api/v1/lojas/1").size(), 1);
     EXPECT_THROW(await(WebService::get(WebService::getUri("fora"))), morvane::TransportException);
     EXPECT_TRUE(other.requests().isEmpty());
+}
+
+TEST_F(WebServiceTest, FailureTextsThatCanReachTheScreenArePortuguese) {
+    PortugueseQt portuguese;
+    if (!portuguese.loaded) GTEST_SKIP() << "Qt's pt_BR translations are not installed";
+    struct Case {
+        const char* name;
+        std::function<void(WebServiceTest&)> arrange;
+        QString path;
+        std::string text;
+    };
+    auto hang = [](WebServiceTest& t) {
+        WebService::setRequestTimeout(std::chrono::milliseconds(200));
+        t.server->override("GET", "/api/v1/lento", FakeResponse::hanging());
+    };
+    FakeBackoffice other;
+    FakeResponse away;
+    away.status = 302;
+    away.headers = {{"Location", (other.origin() + "/api/v1/lojas/1").toUtf8()}};
+    const Case cases[] = {
+        {"address not a host", [](WebServiceTest&) { setServer("servidor da loja", "", false); }, "lojas/1",
+         "Endereço do servidor inválido"},
+        {"port not valid", [](WebServiceTest& t) { setServer(t.server->host(), "80a", false); }, "lojas/1",
+         "Porta do servidor inválida"},
+        {"control character in a header",
+         [](WebServiceTest&) { PreferenceUtils::setString("empresa", "db\n"); }, "lojas/1",
+         "O cabeçalho Kivra-BD contém um caractere de controle"},
+        {"redirect to another server",
+         [&](WebServiceTest& t) { t.server->override("GET", "/api/v1/fora", away); }, "fora",
+         "Redirecionamento para outro servidor recusado"},
+        {"no reply in time", hang, "lento", "O servidor não respondeu a tempo"},
+        // Qt's own text, translated.
+        {"connection refused",
+         [](WebServiceTest& t) {
+             const quint16 closed = t.server->port();
+             t.server.reset();
+             setServer("127.0.0.1", QString::number(closed), false);
+         },
+         "lojas/1", "Conexão recusada"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        server->usePreferences();
+        PreferenceUtils::setString("empresa", "db");
+        c.arrange(*this);
+        try {
+            await(WebService::consultar<morvane::Lojas>(c.path));
+            ADD_FAILURE() << "no failure";
+        } catch (const morvane::TransportException& e) {
+            EXPECT_EQ(e.what(), c.text);
+        }
+    }
+    try {
+        WebService::pathPart("..");
+        ADD_FAILURE() << "a dot segment was taken";
+    } catch (const morvane::InvalidPathException& e) {
+        EXPECT_EQ(e.what(), std::string("Valor inválido no caminho: \"..\""));
+    }
 }
 
 class ParseJsonTest : public ServiceFixture {
@@ -309,6 +467,38 @@ protected:
         ServiceFixture::TearDown();
     }
 };
+
+TEST_F(HttpsTest, ATlsFailureDoesNotSpoilTheNextRequest) {
+    TestPki trusted, unknown;
+    if (!trusted.make() || !unknown.make()) GTEST_SKIP() << "openssl is not available";
+    HttpClient::setExtraCaCertificatesForTesting(trusted.ca);
+    struct Case {
+        const char* name;
+        std::function<std::unique_ptr<FakeBackoffice>()> failing;
+    };
+    const Case cases[] = {
+        {"a certificate of an unknown authority",
+         [&] { return std::make_unique<FakeBackoffice>(unknown.cert, unknown.key); }},
+        {"a server without TLS", [] { return std::make_unique<FakeBackoffice>(); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto failing = c.failing();
+        const quint16 port = failing->port();
+        failing->usePreferences(true);
+        EXPECT_THROW(await(WebService::get(WebService::getUri("lojas/1"))), morvane::TransportException);
+        EXPECT_EQ(await(AuthController::instance().status()), "Falha de conexão 4");
+        failing.reset();
+
+        // The server is put right on the same address.
+        FakeBackoffice fixed(trusted.cert, trusted.key, port);
+        fixed.setLoja(1, {{"loja", 1}});
+        EXPECT_EQ(await(WebService::get(WebService::getUri("lojas/1"))).statusCode, 200);
+        EXPECT_EQ(await(AuthController::instance().status()), "2.5.0");
+        // Over TLS as well, each request on a connection of its own.
+        EXPECT_EQ(fixed.acceptedConnections(), 2);
+    }
+}
 
 TEST_F(HttpsTest, CertificatesAreCheckedAndATestCaIsTrustedOnlyWhenSet) {
     TestPki pki;

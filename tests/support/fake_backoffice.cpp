@@ -5,6 +5,7 @@
 #include <QHttpServerResponder>
 #include <QPointer>
 #include <QRandomGenerator>
+#include <QTcpServer>
 #include <QTcpSocket>
 #include <QTimer>
 #include <list>
@@ -36,25 +37,37 @@ protected:
         r.query = request.url().query();
         for (const auto& h : request.headers()) r.headers.append({h.first, h.second});
         r.body = request.body();
+        // A socket object lives as long as its connection; a new one is a new
+        // connection even where the allocator reuses the address.
+        QVariant serial = socket->property("lumivoConnection");
+        if (!serial.isValid()) {
+            serial = ++owner_->connectionSerial_;
+            socket->setProperty("lumivoConnection", serial);
+        }
+        r.connection = serial.toInt();
         owner_->requests_.append(r);
         emit owner_->requestReceived(r);
 
         FakeResponse response = owner_->answer(r);
+        // As an HTTP/1.1 server must: a request that asks for it gets its
+        // connection closed after the reply.
+        const bool close = r.header("Connection").value_or(QByteArray()).toLower().contains("close");
         auto responder = std::make_shared<QHttpServerResponder>(makeResponder(request, socket));
+        QPointer<QTcpSocket> guard(socket);
         if (response.hang) {
             held_.push_back({socket, responder});
             return true;
         }
         if (response.delay.count() > 0) {
-            QPointer<QTcpSocket> guard(socket);
             held_.push_back({socket, responder});
-            QTimer::singleShot(response.delay, this, [this, guard, responder, response] {
-                if (guard && guard->state() == QAbstractSocket::ConnectedState) write(*responder, response);
+            QTimer::singleShot(response.delay, this, [this, guard, responder, response, close] {
+                if (guard && guard->state() == QAbstractSocket::ConnectedState)
+                    write(*responder, response, close ? guard.data() : nullptr);
                 held_.remove_if([&](const Held& h) { return h.responder == responder; });
             });
             return true;
         }
-        write(*responder, response);
+        write(*responder, response, close ? socket : nullptr);
         return true;
     }
 
@@ -79,12 +92,16 @@ private:
         }
     }
 
-    static void write(QHttpServerResponder& responder, const FakeResponse& response) {
+    // Closes `closing` once the reply has gone out (when it is given).
+    static void write(QHttpServerResponder& responder, const FakeResponse& response,
+                      QTcpSocket* closing) {
         responder.writeStatusLine(static_cast<QHttpServerResponder::StatusCode>(response.status));
         if (!response.contentType.isEmpty()) responder.writeHeader("Content-Type", response.contentType);
         for (const auto& [name, value] : response.headers) responder.writeHeader(name, value);
         responder.writeHeader("Content-Length", QByteArray::number(response.body.size()));
+        if (closing) responder.writeHeader("Connection", "close");
         responder.writeBody(response.body);
+        if (closing) closing->disconnectFromHost();
     }
 
     FakeBackoffice* owner_;
@@ -99,15 +116,21 @@ std::optional<QByteArray> RecordedRequest::header(const QByteArray& name) const 
 
 FakeBackoffice::FakeBackoffice(quint16 port, QObject* parent)
     : QObject(parent), impl_(std::make_unique<FakeServerImpl>(this)) {
-    if (impl_->listen(QHostAddress::LocalHost, port) == 0)
-        throw std::runtime_error("fake back-office: cannot listen on 127.0.0.1");
+    listen(port);
 }
 
-FakeBackoffice::FakeBackoffice(const QSslCertificate& cert, const QSslKey& key, QObject* parent)
+FakeBackoffice::FakeBackoffice(const QSslCertificate& cert, const QSslKey& key, quint16 port,
+                               QObject* parent)
     : QObject(parent), impl_(std::make_unique<FakeServerImpl>(this)) {
     impl_->sslSetup(cert, key);
-    if (impl_->listen(QHostAddress::LocalHost, 0) == 0)
+    listen(port);
+}
+
+void FakeBackoffice::listen(quint16 port) {
+    if (impl_->listen(QHostAddress::LocalHost, port) == 0)
         throw std::runtime_error("fake back-office: cannot listen on 127.0.0.1");
+    for (QTcpServer* s : impl_->servers())
+        connect(s, &QTcpServer::newConnection, this, [this] { ++accepted_; });
 }
 
 FakeBackoffice::~FakeBackoffice() = default;

@@ -11,6 +11,7 @@
 //   server.setProduct("789...", {{"cod", 1}, {"produto", "Café"}});
 //   server.override("POST", "/api/v2/auth", FakeResponse::with(500, "x"));
 //   server.requests();                // what the client sent, in order
+//   server.acceptedConnections();     // TCP connections it accepted
 
 #include <QByteArray>
 #include <QDateTime>
@@ -38,6 +39,8 @@ struct RecordedRequest {
     QString query;
     QList<std::pair<QByteArray, QByteArray>> headers;  // as sent
     QByteArray body;
+    // The TCP connection it came on: 1 for the first one accepted, and so on.
+    int connection = 0;
 
     // The first header with this name (any letter case), absent if none.
     std::optional<QByteArray> header(const QByteArray& name) const;
@@ -72,7 +75,8 @@ public:
     // Binds 127.0.0.1 on a random port (or `port`); throws on failure.
     // With a certificate and key it speaks HTTPS only.
     explicit FakeBackoffice(quint16 port = 0, QObject* parent = nullptr);
-    FakeBackoffice(const QSslCertificate& cert, const QSslKey& key, QObject* parent = nullptr);
+    FakeBackoffice(const QSslCertificate& cert, const QSslKey& key, quint16 port = 0,
+                   QObject* parent = nullptr);
     ~FakeBackoffice() override;
 
     quint16 port() const;
@@ -121,12 +125,15 @@ public:
     QList<RecordedRequest> requests() const;
     QList<RecordedRequest> requestsTo(const QString& path) const;
     void clearRequests();
+    // TCP connections accepted so far (TLS handshakes that failed included).
+    int acceptedConnections() const { return accepted_; }
 
 Q_SIGNALS:
     void requestReceived(const lumivo::testing::RecordedRequest& request);
 
 private:
     friend class FakeServerImpl;
+    void listen(quint16 port);
     FakeResponse answer(const RecordedRequest& request);
     std::unique_ptr<FakeServerImpl> impl_;
 
@@ -149,6 +156,8 @@ private:
     QByteArray logo_, logoCentral_;
     std::map<QString, std::function<FakeResponse(const RecordedRequest&)>> overrides_;
     QList<RecordedRequest> requests_;
+    int accepted_ = 0;
+    int connectionSerial_ = 0;
 };
 
 }  // namespace lumivo::testing

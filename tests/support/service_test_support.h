@@ -2,8 +2,11 @@
 // Small helpers for tests of coroutine services.
 #include <QCoreApplication>
 #include <QDeadlineTimer>
+#include <QLibraryInfo>
+#include <QLocale>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTranslator>
 #include <cstdlib>
 #include <exception>
 #include <functional>
@@ -22,6 +25,24 @@ inline bool waitUntil(const std::function<bool()>& done, int ms = 5000) {
     }
     return done();
 }
+
+// Qt's own texts in Brazilian Portuguese while it lives, loaded as the kiosk
+// loads them.
+class PortugueseQt {
+public:
+    PortugueseQt() {
+        loaded = translator.load(QLocale(QLocale::Portuguese, QLocale::Brazil), QStringLiteral("qtbase"),
+                                 QStringLiteral("_"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)) &&
+                 QCoreApplication::installTranslator(&translator);
+    }
+    ~PortugueseQt() { QCoreApplication::removeTranslator(&translator); }
+    PortugueseQt(const PortugueseQt&) = delete;
+    PortugueseQt& operator=(const PortugueseQt&) = delete;
+    bool loaded = false;
+
+private:
+    QTranslator translator;
+};
 
 namespace detail {
 template <class T>

@@ -178,6 +178,110 @@ TEST_F(AuthTest, ALoginThatCannotBeSentFailsLogInAndEmitsNothing) {
     EXPECT_EQ(events, std::vector<bool>{false});
 }
 
+TEST_F(AuthTest, ALoginThatCannotGoOutFailsWithAPortugueseText) {
+    // The login screen shows this text.
+    PortugueseQt portuguese;
+    if (!portuguese.loaded) GTEST_SKIP() << "Qt's pt_BR translations are not installed";
+    struct Case {
+        const char* name;
+        std::function<void(AuthTest&)> arrange;
+        QString empresa;
+        std::string text;
+    };
+    const Case cases[] = {
+        {"address not a host", [](AuthTest&) { PreferenceUtils::setString("ip", "servidor da loja"); }, "db",
+         "Endereço do servidor inválido"},
+        {"port not valid", [](AuthTest&) { PreferenceUtils::setString("port", "0"); }, "db",
+         "Porta do servidor inválida"},
+        {"control character in the database name", [](AuthTest&) {}, "db\r\nX-Outro: 1",
+         "O cabeçalho Kivra-BD contém um caractere de controle"},
+        {"connection refused",
+         [](AuthTest& t) {
+             const quint16 closed = t.server->port();
+             t.server.reset();
+             PreferenceUtils::setString("port", QString::number(closed));
+         },
+         "db", "Conexão recusada"},
+    };
+    auto& c = start();
+    ASSERT_TRUE(waitEvents(1));
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.name);
+        if (server) server->usePreferences();
+        k.arrange(*this);
+        try {
+            await(c.logIn("123", "x", k.empresa));
+            ADD_FAILURE() << "the login went out";
+        } catch (const morvane::TransportException& e) {
+            EXPECT_EQ(e.what(), k.text);
+        }
+    }
+    settle();
+    EXPECT_EQ(events, std::vector<bool>{false});
+}
+
+TEST_F(AuthTest, AnEmptyDatabaseNameGoesOutAsAnEmptyHeader) {
+    auto& c = start();
+    ASSERT_TRUE(waitEvents(1));
+    // An empty field may give a null text.
+    for (const QString& empresa : {QString(""), QString()}) {
+        SCOPED_TRACE(empresa.isNull() ? "null" : "empty");
+        server->clearRequests();
+        await(c.logIn("123", "s3nh@-secreta", empresa));
+        const auto sent = server->requestsTo("/api/v2/auth");
+        ASSERT_EQ(sent.size(), 1);
+        EXPECT_EQ(sent[0].header("Kivra-BD"), QByteArray(""));
+    }
+}
+
+TEST_F(AuthTest, PostsWithoutABodySayContentLengthZero) {
+    auto& c = start();
+    await(c.logIn("123", "s3nh@-secreta", "db"));
+    ASSERT_TRUE(waitEvents(2));
+    store->values["expire"] = isoIn(-1);
+    EXPECT_TRUE(await(c.validateToken()));  // renewal
+    await(c.status());
+    await(c.logOut());  // revocation
+    ASSERT_TRUE(waitUntil([&] { return !server->requestsTo("/api/v2/auth/revoke").isEmpty(); }));
+
+    struct Case {
+        QString path;
+        std::optional<QByteArray> length;
+    };
+    const Case cases[] = {
+        {"/api/v2/auth", QByteArray::number(server->requestsTo("/api/v2/auth").value(0).body.size())},
+        {"/api/v2/auth/refresh", QByteArray("0")},
+        {"/api/v2/auth/revoke", QByteArray("0")},
+        {"/api/v2/status", QByteArray("0")},
+        {"/api/v2/senhas/123", std::nullopt},  // a GET has no body to measure
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.path.toStdString());
+        const auto sent = server->requestsTo(k.path);
+        ASSERT_FALSE(sent.isEmpty());
+        for (const auto& r : sent) EXPECT_EQ(r.header("Content-Length"), k.length);
+    }
+}
+
+TEST_F(AuthTest, ARegistrationNumberThatIsADotSegmentAsksForNoOtherPath) {
+    for (const QString matr : {".", ".."}) {
+        SCOPED_TRACE(matr.toStdString());
+        server->addUser(matr, "x");
+        server->clearRequests();
+        events.clear();
+        AuthController::resetForTesting();
+        auto& c = start();
+        await(c.logIn(matr, "x", "db"));
+        ASSERT_TRUE(waitUntil([&] { return events.size() >= 2; }));
+        settle();
+        // The profile step cannot be sent, so the login fails.
+        EXPECT_EQ(events.back(), false);
+        const auto reqs = server->requests();
+        ASSERT_EQ(reqs.size(), 1);
+        EXPECT_EQ(reqs[0].path, "/api/v2/auth");
+    }
+}
+
 TEST_F(AuthTest, ALoginReplyWithoutATokenLeavesNoToken) {
     store->values["token"] = "stale";
     server->override("POST", "/api/v2/auth",
