@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QBuffer>
+#include <QLabel>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -198,6 +199,62 @@ TEST_F(PageTest, PhotoArrivingAfterTheProductChangedIsIgnored) {
     backend->release("http://shop/api/v1/produtos/10/foto");
     EXPECT_FALSE(page->rightPanel()->showsPhoto());
     EXPECT_EQ(page->rightPanel()->box()->pictureRect().size(), QSize(50, 40));
+}
+
+// Prices, quantities and labels show whole at every kiosk screen size, in a
+// smaller font where need be; a description too long for its field shows its
+// beginning and an ellipsis.
+TEST_F(PageTest, EveryTextFitsItsFieldAtKioskScreenSizes) {
+    const QString description =
+        QStringLiteral("Conjunto de Panelas Antiaderentes Inox Premium 10 Peças Luxo");
+    ASSERT_EQ(description.size(), 60);
+    backend->answers["produtos/30"] = Answer::of<Prod>(
+        {{{"cod", 30}, {"produto", description.toStdString()}, {"pvend", 1234567.89}}});
+    Answer rows;
+    for (int q : {1, 3, 6}) rows.records.push_back(ProdutosPrecos::read(row(q, 1234567.89)));
+    backend->answers["produtos/30/1/lumivos"] = rows;
+
+    auto page = open({1280, 800});
+    page->controller().submit("30");
+    settle();
+    ASSERT_EQ(page->leftPanel()->rows().size(), 4);
+    EXPECT_EQ(page->leftPanel()->rows()[0]->valorField()->text(), "R$ 1.234.567,89");
+    EXPECT_EQ(page->leftPanel()->rows()[3]->totalField()->text(), "R$ 7.407.407,34");
+
+    const QSize sizes[] = {{1024, 768}, {1280, 800}, {1366, 768}, {1920, 1080},
+                           {800, 1280}, {768, 1024}};
+    for (QSize size : sizes) {
+        SCOPED_TRACE(QStringLiteral("%1x%2").arg(size.width()).arg(size.height()).toStdString());
+        page->resize(size);
+        settle();
+        for (RowProductPrice* r : page->leftPanel()->rows()) {
+            for (morvane::BaseTextField* f :
+                 {r->quantidadeField(), r->valorField(), r->totalField()}) {
+                SCOPED_TRACE(f->text().toStdString());
+                const QFont font = f->lineEdit()->font();
+                EXPECT_FALSE(f->isElided());
+                EXPECT_LT(QFontMetricsF(font).horizontalAdvance(f->text()), f->textRoom());
+                EXPECT_GE(font.pixelSize(), 14);
+                EXPECT_EQ(f->shownLabel(), f->options().label);
+                EXPECT_LE(QFontMetricsF(f->labelFont()).horizontalAdvance(f->shownLabel()),
+                          f->labelRoom());
+            }
+        }
+        morvane::BaseTextField* d = page->leftPanel()->description()->field();
+        EXPECT_EQ(d->text(), description);
+        EXPECT_GE(d->lineEdit()->font().pixelSize(), 17);
+        EXPECT_LE(QFontMetricsF(d->lineEdit()->font()).horizontalAdvance(d->shownText()),
+                  d->textRoom());
+        if (d->isElided()) {
+            EXPECT_TRUE(d->shownText().startsWith(QStringLiteral("Conjunto de Panelas")));
+            EXPECT_TRUE(d->shownText().endsWith(QChar(0x2026)));
+        }
+        for (QLabel* l : page->header()->findChildren<QLabel*>()) {
+            if (!l->isVisible() || l->text().isEmpty()) continue;
+            EXPECT_GE(l->contentsRect().width(), l->fontMetrics().horizontalAdvance(l->text()))
+                << l->text().toStdString();
+        }
+    }
 }
 
 TEST_F(PageTest, HeaderShowsBarsUntilTheLabelsAreKnown) {
