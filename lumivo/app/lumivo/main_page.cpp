@@ -25,6 +25,8 @@ LumivoPage::LumivoPage(LumivoController::Deps deps, QWidget* parent)
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // A tap on the page must not take the keyboard from the bar-code field.
+    scroll->setFocusPolicy(Qt::NoFocus);
     providerLayout->addWidget(scroll);
 
     auto* content = new QWidget(provider);

@@ -4,6 +4,9 @@
 
 #include <QBuffer>
 #include <QLabel>
+#include <QRegularExpression>
+#include <QScrollArea>
+#include <functional>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -172,6 +175,70 @@ TEST_F(PageTest, BarcodeFieldDropsWhatIsNoDigitAndSubmitsOnEnter) {
     QTest::keyClick(page->windowHandle(), Qt::Key_Return);
     settle();
     EXPECT_TRUE(backend->paths.contains("produtos/20"));
+}
+
+// A kiosk customer taps anything; the next scan must still reach the field.
+TEST_F(PageTest, TheBarcodeFieldKeepsTheKeyboardWhateverIsTappedOrTabbed) {
+    struct Case {
+        const char* what;
+        std::function<void(LumivoPage&)> act;
+        bool settleFirst = true;
+    } cases[] = {
+        {"tap on the blank page",
+         [](LumivoPage& p) {
+             auto* scroll = p.findChild<QScrollArea*>();
+             QWidget* viewport = scroll->viewport();
+             QTest::mouseClick(viewport, Qt::LeftButton, {},
+                               QPoint(viewport->width() / 2, viewport->height() - 5));
+         }},
+        {"tap on the photo", [](LumivoPage& p) { QTest::mouseClick(p.rightPanel()->box(), Qt::LeftButton); }},
+        {"tap on the header", [](LumivoPage& p) { QTest::mouseClick(p.header()->image(1), Qt::LeftButton); }},
+        {"tap on the panel's card", [](LumivoPage& p) { QTest::mouseClick(p.leftPanel(), Qt::LeftButton, {}, QPoint(2, 2)); }},
+        {"Tab", [](LumivoPage&) { QTest::keyClick(static_cast<QWidget*>(nullptr), Qt::Key_Tab); }},
+        {"Shift+Tab",
+         [](LumivoPage&) { QTest::keyClick(static_cast<QWidget*>(nullptr), Qt::Key_Backtab, Qt::ShiftModifier); }},
+        {"the focus let go", [](LumivoPage& p) { p.leftPanel()->barcodeField()->lineEdit()->clearFocus(); }},
+        // Typed before the focus is back: the window passes the keys on.
+        {"keys while nothing has the focus",
+         [](LumivoPage& p) { p.leftPanel()->barcodeField()->lineEdit()->clearFocus(); }, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        backend->paths.clear();
+        auto page = open({1280, 800});
+        page->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(page.get()));
+        auto* edit = page->leftPanel()->barcodeField()->lineEdit();
+        ASSERT_TRUE(edit->hasFocus());
+        c.act(*page);
+        if (c.settleFirst) settle();
+        QTest::keyClicks(nullptr, "20");
+        QTest::keyClick(page->windowHandle(), Qt::Key_Return);
+        settle();
+        EXPECT_TRUE(backend->paths.contains("produtos/20")) << backend->paths.join(' ').toStdString();
+        EXPECT_TRUE(edit->hasFocus());
+    }
+}
+
+// While a product without price rows shows, the field stays with the old
+// code in it; the next scan replaces that code instead of joining it.
+TEST_F(PageTest, AScanWhileAProductWithoutRowsShowsIsLookedUpAlone) {
+    auto page = open({1280, 800});
+    page->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(page.get()));
+    auto* edit = page->leftPanel()->barcodeField()->lineEdit();
+    QTest::keyClicks(nullptr, "20");
+    QTest::keyClick(page->windowHandle(), Qt::Key_Return);
+    settle();
+    ASSERT_TRUE(page->controller().prod);
+    EXPECT_EQ(edit->text(), "20") << "the shown code stays in the field";
+    QTest::keyClicks(nullptr, "10");
+    QTest::keyClick(page->windowHandle(), Qt::Key_Return);
+    settle();
+    EXPECT_EQ(backend->paths.filter(QRegularExpression("^produtos/[0-9]+$")).join(' ').toStdString(),
+              "produtos/20 produtos/10");
+    ASSERT_TRUE(page->controller().prod);
+    EXPECT_EQ(page->controller().prod->cod, 10);
 }
 
 TEST_F(PageTest, PhotoIsScaledDownAndFallsBackToTheLogo) {
