@@ -10,6 +10,7 @@
 #include <chrono>
 #include <deque>
 #include <map>
+#include <ostream>
 #include <memory>
 #include <optional>
 
@@ -17,6 +18,9 @@
 
 #include "lumivo/app/controller/lumivo_controller.h"
 #include "morvane/http_client.h"
+
+// Readable failure messages for texts and lists of texts.
+inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
 
 namespace lumivo::testing {
 
