@@ -86,9 +86,12 @@ public:
     int waiting(const QString& path) { return int(gates_[path].size()); }
 
     QString getUrl(const QString& path) override { return "http://shop/api/v1/" + path; }
-    morvane::HeaderList getHeaders() override { return {{"Authorization", "Bearer t"}}; }
-    QCoro::Task<QByteArray> fetch(QString url, morvane::HeaderList) override {
+    morvane::HeaderList headers{{"Authorization", "Bearer t"}};  // what getHeaders gives
+    morvane::HeaderList getHeaders() override { return headers; }
+    std::vector<morvane::HeaderList> fetchedWith;  // the headers of each fetch
+    QCoro::Task<QByteArray> fetch(QString url, morvane::HeaderList h) override {
         fetched << url;
+        fetchedWith.push_back(h);
         if (held.contains(url)) {
             auto gate = std::make_shared<Gate>();
             gates_[url].push_back(gate);

@@ -339,5 +339,35 @@ TEST_F(PageTest, HeaderShowsBarsUntilTheLabelsAreKnown) {
     EXPECT_FALSE(page->header()->image(1)->showsPicture()) << "no central logo: the vector logo";
 }
 
+// The central logo: asked for again at each build of the page until it
+// has loaded (with the address and headers of that moment), never while the
+// page sits idle, and not again once it is shown.
+TEST_F(PageTest, CentralLogoIsTriedAgainAtTheNextBuildUntilItLoads) {
+    const QString url = "http://shop/api/v1/empresa/logocentral";
+    auto page = open({1280, 800});
+    HeaderImage* logo = page->header()->image(1);
+    EXPECT_EQ(backend->fetched.count(url), 1);
+    EXPECT_FALSE(logo->showsPicture());
+    QTest::qWait(50);
+    EXPECT_EQ(backend->fetched.count(url), 1) << "no request while idle";
+
+    backend->pictures[url] = png({120, 60});
+    backend->headers = {{"Authorization", "Bearer renovado"}};
+    page->controller().submit("20");  // the page shows the product
+    settle();
+    ASSERT_EQ(backend->fetched.count(url), 2);
+    EXPECT_EQ(backend->fetchedWith.back(), backend->headers);
+    EXPECT_TRUE(logo->showsPicture());
+
+    sleeper->finishOne();
+    page->controller().submit("10");
+    settle();
+    sleeper->finishOne();
+    page->resize(800, 1280);
+    settle();
+    EXPECT_EQ(backend->fetched.count(url), 2) << "a loaded logo is not fetched again";
+    EXPECT_TRUE(logo->showsPicture());
+}
+
 }  // namespace
 }  // namespace lumivo
