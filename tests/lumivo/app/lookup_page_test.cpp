@@ -18,6 +18,7 @@
 #include "morvane/sharedpreferences_utils.h"
 #include "registry/record_registry.h"
 #include "tests/lumivo/app/lookup_fakes.h"
+#include "tests/support/screen_texts.h"
 
 namespace lumivo {
 namespace {
@@ -367,6 +368,30 @@ TEST_F(PageTest, CentralLogoIsTriedAgainAtTheNextBuildUntilItLoads) {
     settle();
     EXPECT_EQ(backend->fetched.count(url), 2) << "a loaded logo is not fetched again";
     EXPECT_TRUE(logo->showsPicture());
+}
+
+// What the page and its overlay messages show is Brazilian Portuguese, in
+// every state of a lookup.
+TEST_F(PageTest, EveryTextOnThePageIsPortuguese) {
+    backend->held << "lojas/1";
+    auto page = open({1280, 800});
+    QStringList texts = testing::shownTexts(page.get());
+    backend->release("lojas/1");
+    texts << testing::shownTexts(page.get());
+    page->controller().submit("10");  // with price rows
+    settle();
+    texts << testing::shownTexts(page.get());
+    sleeper->finishOne();
+    page->controller().submit("20");  // without
+    settle();
+    texts << testing::shownTexts(page.get());
+    sleeper->finishOne();
+    page->controller().submit("404");  // not found
+    settle();
+    for (const QString& entry : overlay->log) texts << entry.section(':', 1);
+    EXPECT_TRUE(texts.contains("Valor da Unidade"));
+    EXPECT_TRUE(texts.contains("Produto não encontrado"));
+    for (const QString& t : texts) EXPECT_EQ(testing::englishIn(t), QStringList()) << t.toStdString();
 }
 
 }  // namespace
