@@ -159,6 +159,9 @@ void LumivoLeftPanel::rebuild() {
     const bool hidden = c.precosMarcador.text() == QStringLiteral("1");
     barcode_->setVisible(!hidden);
     if (!hidden) barcode_->requestFocus();
+    // With nothing else to take it, a hidden field would keep the focus and
+    // take a scan that the page does not show.
+    else if (barcode_->lineEdit()->hasFocus()) barcode_->lineEdit()->clearFocus();
 
     if (!c.prod) {
         product_->hide();

@@ -242,6 +242,32 @@ TEST_F(PageTest, AScanWhileAProductWithoutRowsShowsIsLookedUpAlone) {
     EXPECT_EQ(page->controller().prod->cod, 10);
 }
 
+// While price rows show, the field is hidden: a scan then is not taken in
+// (it would look up a product the page does not show).
+TEST_F(PageTest, AScanWhilePriceRowsShowIsNotTakenIn) {
+    backend->held << "produtos/10";  // the field has the focus back when the reply comes
+    auto page = open({1280, 800});
+    page->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(page.get()));
+    auto* edit = page->leftPanel()->barcodeField()->lineEdit();
+    QTest::keyClicks(nullptr, "10");
+    QTest::keyClick(page->windowHandle(), Qt::Key_Return);
+    settle();
+    ASSERT_TRUE(edit->hasFocus());
+    backend->release("produtos/10");
+    ASSERT_EQ(page->leftPanel()->rows().size(), 4);
+    EXPECT_FALSE(edit->isVisible());
+    EXPECT_FALSE(edit->hasFocus());
+    QTest::keyClicks(nullptr, "20");
+    QTest::keyClick(page->windowHandle(), Qt::Key_Return);
+    settle();
+    EXPECT_FALSE(backend->paths.contains("produtos/20"));
+    EXPECT_EQ(page->controller().prod->cod, 10);
+    sleeper->finishOne();
+    EXPECT_TRUE(edit->hasFocus());
+    EXPECT_EQ(edit->text(), "");
+}
+
 TEST_F(PageTest, PhotoIsScaledDownAndFallsBackToTheLogo) {
     auto page = open({1280, 800});
     auto* right = page->rightPanel();
