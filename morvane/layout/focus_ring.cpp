@@ -1,5 +1,6 @@
 #include "morvane/layout/focus_ring.h"
 
+#include <QAbstractScrollArea>
 #include <QApplication>
 #include <QCheckBox>
 #include <QFocusEvent>
@@ -32,11 +33,25 @@ QAbstractButton* pressable(QObject* o) {
 
 }  // namespace
 
-FocusRing::FocusRing(QAbstractButton* button) : QWidget(button->parentWidget()), button_(button) {
+QWidget* FocusRing::hostFor(QAbstractButton* button) {
+    const QRect ring = button->rect().adjusted(-kOutset, -kOutset, kOutset, kOutset);
+    QWidget* w = button->parentWidget();
+    for (; !w->isWindow(); w = w->parentWidget()) {
+        if (w->rect().contains(ring.translated(button->mapTo(w, QPoint(0, 0))))) break;
+        // Not out of a scrolled page: the ring would not scroll with it.
+        if (qobject_cast<QAbstractScrollArea*>(w->parentWidget())) break;
+    }
+    return w;
+}
+
+FocusRing::FocusRing(QAbstractButton* button) : QWidget(hostFor(button)), button_(button) {
     setObjectName(QStringLiteral("focusRing"));
     setAttribute(Qt::WA_TransparentForMouseEvents);
     setFocusPolicy(Qt::NoFocus);
-    button->installEventFilter(this);
+    for (QWidget* w = button; w && w != parentWidget(); w = w->parentWidget()) {
+        w->installEventFilter(this);
+        watched_.append(w);
+    }
     connect(&ThemeController::instance(), &ThemeController::themeChanged, this,
             qOverload<>(&QWidget::update));
     place();
@@ -55,17 +70,18 @@ double FocusRing::radius() const {
 QColor FocusRing::color() const { return currentTheme().colors.secondary; }
 
 void FocusRing::place() {
-    if (!button_ || button_->parentWidget() != parentWidget()) {
+    if (!button_ || !parentWidget()->isAncestorOf(button_)) {
         hide();
         return;
     }
-    setGeometry(button_->geometry().adjusted(-kOutset, -kOutset, kOutset, kOutset));
-    setVisible(button_->isVisible());
+    const QRect at(button_->mapTo(parentWidget(), QPoint(0, 0)), button_->size());
+    setGeometry(at.adjusted(-kOutset, -kOutset, kOutset, kOutset));
+    setVisible(button_->isVisibleTo(parentWidget()));
     raise();
 }
 
 bool FocusRing::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == button_) {
+    if (watched_.contains(static_cast<QWidget*>(watched))) {
         switch (event->type()) {
         case QEvent::Move:
         case QEvent::Resize:

@@ -10,7 +10,8 @@
 
 namespace morvane {
 
-// The ring: drawn around one button, in the button's parent, above it.
+// The ring: drawn around one button, above it, in the closest of its
+// parents that has room for the whole ring.
 class FocusRing : public QWidget {
     Q_OBJECT
 public:
@@ -28,8 +29,12 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    static QWidget* hostFor(QAbstractButton* button);
     void place();
     QPointer<QAbstractButton> button_;
+    // The button and its parents below the ring's own parent: moving any of
+    // them moves the button.
+    QList<QPointer<QWidget>> watched_;
 };
 
 class ButtonFocus : public QObject {

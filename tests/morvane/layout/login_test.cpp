@@ -249,9 +249,15 @@ TEST_F(LoginTest, AButtonFocusedFromTheKeyboardWearsARingAroundItsShape) {
         ASSERT_NE(ring, nullptr);
         EXPECT_EQ(ring->button(), b);
         EXPECT_TRUE(ring->isVisible());
-        EXPECT_EQ(ring->parentWidget(), b->parentWidget());
+        // Whole: in a parent with room for it (the last button sits on its
+        // parent's lower edge).
         const int out = morvane::FocusRing::kGap + morvane::FocusRing::kWidth;
-        EXPECT_EQ(ring->geometry(), b->geometry().adjusted(-out, -out, out, out));
+        QWidget* host = ring->parentWidget();
+        ASSERT_TRUE(host->isAncestorOf(b));
+        const QRect around =
+            QRect(b->mapTo(host, QPoint(0, 0)), b->size()).adjusted(-out, -out, out, out);
+        EXPECT_EQ(ring->geometry(), around);
+        EXPECT_TRUE(host->rect().contains(around));
         // The buttons are stadiums: the ring is one too, a gap away.
         EXPECT_DOUBLE_EQ(ring->radius(), b->height() / 2.0 + out);
         // Visible against the filled button's own colour.
