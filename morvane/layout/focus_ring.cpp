@@ -151,8 +151,8 @@ bool ButtonFocus::eventFilter(QObject* watched, QEvent* event) {
         if (!b || !b->hasFocus() || !b->isEnabled() || key->isAutoRepeat()) break;
         if (key->key() != Qt::Key_Return && key->key() != Qt::Key_Enter) break;
         // Inside a dialog the default button takes Enter the toolkit's way.
-        if (auto* push = qobject_cast<QPushButton*>(b); push && (push->autoDefault() || push->isDefault()))
-            break;
+        auto* push = qobject_cast<QPushButton*>(b);
+        if (push && (push->autoDefault() || push->isDefault())) break;
         b->animateClick();
         return true;
     }

@@ -158,10 +158,13 @@ void LumivoLeftPanel::rebuild() {
 
     const bool hidden = c.precosMarcador.text() == QStringLiteral("1");
     barcode_->setVisible(!hidden);
-    if (!hidden) barcode_->requestFocus();
-    // With nothing else to take it, a hidden field would keep the focus and
-    // take a scan that the page does not show.
-    else if (barcode_->lineEdit()->hasFocus()) barcode_->lineEdit()->clearFocus();
+    if (!hidden) {
+        barcode_->requestFocus();
+    } else if (barcode_->lineEdit()->hasFocus()) {
+        // With nothing else to take it, a hidden field would keep the focus
+        // and take a scan that the page does not show.
+        barcode_->lineEdit()->clearFocus();
+    }
 
     if (!c.prod) {
         product_->hide();

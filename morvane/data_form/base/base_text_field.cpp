@@ -263,7 +263,8 @@ void BaseTextField::fitText() {
         auto fits = [&](const QFont& g) {
             return std::ceil(QFontMetricsF(g).horizontalAdvance(text)) + 1 <= room;
         };
-        const int smallest = std::max(1, static_cast<int>(std::lround(minimumFontSize(options_.fontSize))));
+        const int smallest =
+            std::max(1, static_cast<int>(std::lround(minimumFontSize(options_.fontSize))));
         while (f.pixelSize() > smallest && !fits(f)) f.setPixelSize(f.pixelSize() - 1);
         if (!fits(f)) elided = QFontMetrics(f).elidedText(text, Qt::ElideRight, room);
     }

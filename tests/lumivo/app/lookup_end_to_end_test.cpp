@@ -160,7 +160,8 @@ TEST_F(LookupEndToEnd, ARefusedRenewalLeavesTheLoginScreenFreeToUse) {
     testing::await(morvane::AuthController::instance().logIn("123", "senha", "loja_demo"));
     LumivoPage* page = nullptr;
     ASSERT_TRUE(waitUntil([&] { return (page = window->findChild<LumivoPage*>()) != nullptr; }));
-    ASSERT_TRUE(waitUntil([&] { return page->controller().tabelaTexto.text() == "2 – Atacado"; }));
+    LumivoController& c = page->controller();
+    ASSERT_TRUE(waitUntil([&] { return c.tabelaTexto.text() == "2 – Atacado"; }));
     window->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
 

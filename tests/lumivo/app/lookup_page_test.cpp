@@ -192,13 +192,19 @@ TEST_F(PageTest, TheBarcodeFieldKeepsTheKeyboardWhateverIsTappedOrTabbed) {
              QTest::mouseClick(viewport, Qt::LeftButton, {},
                                QPoint(viewport->width() / 2, viewport->height() - 5));
          }},
-        {"tap on the photo", [](LumivoPage& p) { QTest::mouseClick(p.rightPanel()->box(), Qt::LeftButton); }},
-        {"tap on the header", [](LumivoPage& p) { QTest::mouseClick(p.header()->image(1), Qt::LeftButton); }},
-        {"tap on the panel's card", [](LumivoPage& p) { QTest::mouseClick(p.leftPanel(), Qt::LeftButton, {}, QPoint(2, 2)); }},
+        {"tap on the photo",
+         [](LumivoPage& p) { QTest::mouseClick(p.rightPanel()->box(), Qt::LeftButton); }},
+        {"tap on the header",
+         [](LumivoPage& p) { QTest::mouseClick(p.header()->image(1), Qt::LeftButton); }},
+        {"tap on the panel's card",
+         [](LumivoPage& p) { QTest::mouseClick(p.leftPanel(), Qt::LeftButton, {}, QPoint(2, 2)); }},
         {"Tab", [](LumivoPage&) { QTest::keyClick(static_cast<QWidget*>(nullptr), Qt::Key_Tab); }},
         {"Shift+Tab",
-         [](LumivoPage&) { QTest::keyClick(static_cast<QWidget*>(nullptr), Qt::Key_Backtab, Qt::ShiftModifier); }},
-        {"the focus let go", [](LumivoPage& p) { p.leftPanel()->barcodeField()->lineEdit()->clearFocus(); }},
+         [](LumivoPage&) {
+             QTest::keyClick(static_cast<QWidget*>(nullptr), Qt::Key_Backtab, Qt::ShiftModifier);
+         }},
+        {"the focus let go",
+         [](LumivoPage& p) { p.leftPanel()->barcodeField()->lineEdit()->clearFocus(); }},
         // Typed before the focus is back: the window passes the keys on.
         {"keys while nothing has the focus",
          [](LumivoPage& p) { p.leftPanel()->barcodeField()->lineEdit()->clearFocus(); }, false},
@@ -216,7 +222,8 @@ TEST_F(PageTest, TheBarcodeFieldKeepsTheKeyboardWhateverIsTappedOrTabbed) {
         QTest::keyClicks(nullptr, "20");
         QTest::keyClick(page->windowHandle(), Qt::Key_Return);
         settle();
-        EXPECT_TRUE(backend->paths.contains("produtos/20")) << backend->paths.join(' ').toStdString();
+        EXPECT_TRUE(backend->paths.contains("produtos/20"))
+            << backend->paths.join(' ').toStdString();
         EXPECT_TRUE(edit->hasFocus());
     }
 }
@@ -236,8 +243,8 @@ TEST_F(PageTest, AScanWhileAProductWithoutRowsShowsIsLookedUpAlone) {
     QTest::keyClicks(nullptr, "10");
     QTest::keyClick(page->windowHandle(), Qt::Key_Return);
     settle();
-    EXPECT_EQ(backend->paths.filter(QRegularExpression("^produtos/[0-9]+$")).join(' ').toStdString(),
-              "produtos/20 produtos/10");
+    const QStringList lookups = backend->paths.filter(QRegularExpression("^produtos/[0-9]+$"));
+    EXPECT_EQ(lookups.join(' ').toStdString(), "produtos/20 produtos/10");
     ASSERT_TRUE(page->controller().prod);
     EXPECT_EQ(page->controller().prod->cod, 10);
 }
@@ -417,7 +424,8 @@ TEST_F(PageTest, EveryTextOnThePageIsPortuguese) {
     for (const QString& entry : overlay->log) texts << entry.section(':', 1);
     EXPECT_TRUE(texts.contains("Valor da Unidade"));
     EXPECT_TRUE(texts.contains("Produto não encontrado"));
-    for (const QString& t : texts) EXPECT_EQ(testing::englishIn(t), QStringList()) << t.toStdString();
+    for (const QString& t : texts)
+        EXPECT_EQ(testing::englishIn(t), QStringList()) << t.toStdString();
 }
 
 }  // namespace

@@ -217,9 +217,12 @@ TEST_F(LoginTest, AlterarSenhaDoesNothingAndTheDialogLeavesTheTextsAlone) {
 // widget that shows no focus.
 TEST_F(LoginTest, TabVisitsEveryInputAndButtonAndNothingElse) {
     auto* login = open();
-    const QList<QWidget*> chain = {login->senhaField()->lineEdit(), login->empresaField()->lineEdit(),
-                                   login->alterarSenhaButton(),     login->loginButton(),
-                                   login->configButton(),           login->matrField()->lineEdit()};
+    const QList<QWidget*> chain = {login->senhaField()->lineEdit(),
+                                   login->empresaField()->lineEdit(),
+                                   login->alterarSenhaButton(),
+                                   login->loginButton(),
+                                   login->configButton(),
+                                   login->matrField()->lineEdit()};
     ASSERT_TRUE(login->matrField()->lineEdit()->hasFocus());
     for (QWidget* expected : chain) {
         QTest::keyClick(kFocus, Qt::Key_Tab);
@@ -280,7 +283,10 @@ TEST_F(LoginTest, EnterPressesTheFocusedButton) {
     login->configButton()->setFocus(Qt::TabFocusReason);
     QTest::keyClick(kFocus, Qt::Key_Return);
     morvane::ModalLayer* layer = nullptr;
-    ASSERT_TRUE(waitUntil([&] { return (layer = login->findChild<morvane::ModalLayer*>()) != nullptr; }));
+    ASSERT_TRUE(waitUntil([&] {
+        layer = login->findChild<morvane::ModalLayer*>();
+        return layer != nullptr;
+    }));
     auto* dialog = layer->findChild<morvane::PreConfig*>();
     ASSERT_NE(dialog, nullptr);
     dialog->ipField()->setText(QStringLiteral("10.0.0.9"));
@@ -292,7 +298,9 @@ TEST_F(LoginTest, EnterPressesTheFocusedButton) {
     server.usePreferences();
     login->loginButton()->setFocus(Qt::TabFocusReason);
     QTest::keyClick(kFocus, Qt::Key_Return);
-    ASSERT_TRUE(waitUntil([&] { return !server.requestsTo(QStringLiteral("/api/v2/auth")).isEmpty(); }));
+    ASSERT_TRUE(waitUntil([&] {
+        return !server.requestsTo(QStringLiteral("/api/v2/auth")).isEmpty();
+    }));
     ASSERT_TRUE(waitUntil([&] { return !login->loginRunning(); }));
 }
 
