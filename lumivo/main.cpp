@@ -66,5 +66,8 @@ int main(int argc, char** argv) {
     lumivo::Lumivo window(homePage);
     window.resize(window.screen()->availableGeometry().size());
     window.showMaximized();
+    // The caret belongs in the first field at once: a kiosk has nobody to
+    // click the window first (and often no window manager to activate it).
+    window.activateWindow();
     return app.exec();
 }

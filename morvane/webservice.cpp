@@ -127,8 +127,25 @@ QCoro::Task<bool> WebService::validateToken() {
     co_return co_await AuthController::instance().validateToken();
 }
 
+namespace {
+
+// The token check before a data request. A check whose renewal the server
+// refused has signed the session out: the old token would only be refused
+// again, so the request is not sent.
+QCoro::Task<void> checkTokenBeforeRequest() {
+    const auto signedIn = [] {
+        return AuthController::hasInstance() && AuthController::instance().stream().last() == true;
+    };
+    const bool before = signedIn();
+    co_await WebService::validateToken();
+    if (before && !signedIn())
+        throw TransportException("sessão encerrada: a renovação do token foi recusada");
+}
+
+}  // namespace
+
 QCoro::Task<HttpReply> WebService::get(QUrl uri) {
-    co_await validateToken();
+    co_await checkTokenBeforeRequest();
     // Built apart: g++ 12 destroys a braced temporary argument twice inside
     // co_await.
     HttpRequest request{"GET", uri, getHeaders(), std::nullopt, requestTimeout()};
@@ -136,7 +153,7 @@ QCoro::Task<HttpReply> WebService::get(QUrl uri) {
 }
 
 QCoro::Task<HttpReply> WebService::post(QUrl uri, QString body) {
-    co_await validateToken();
+    co_await checkTokenBeforeRequest();
     HttpRequest request{"POST", uri, getHeaders(), body.toUtf8(), requestTimeout()};
     co_return co_await HttpClient::send(std::move(request));
 }

@@ -64,7 +64,8 @@ public:
 
     // Awaits the session's token check (so a renewed token is used), then
     // sends one request with getHeaders(). Gives the reply whatever its
-    // status; throws TransportException (time-out included) when none came.
+    // status; throws TransportException (time-out included) when none came,
+    // and without sending when the check's renewal signed the session out.
     static QCoro::Task<HttpReply> get(QUrl uri);
     static QCoro::Task<HttpReply> post(QUrl uri, QString body);
 

@@ -4,6 +4,8 @@
 #include <QEvent>
 #include <QSettings>
 
+#include "morvane/layout/focus_ring.h"
+
 // The library is static: its pictures are linked in only when asked for.
 static void initMorvaneAssets() { Q_INIT_RESOURCE(morvane_assets); }
 
@@ -36,6 +38,7 @@ ThemeController::ThemeController() : appearance_(std::make_unique<PlatformAppear
     dark_ = appearance_->prefersDark();
     if (qApp) {
         qApp->installEventFilter(this);
+        ButtonFocus::install();
         apply();
     }
 }

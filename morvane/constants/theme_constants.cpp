@@ -113,6 +113,8 @@ QString Theme::styleSheet() const {
     disabledFill.setAlphaF(0.12f);
     return QStringLiteral(
                "QWidget { color: %1; }\n"
+               // The focus ring (ButtonFocus) stands in for the style's dotted rectangle.
+               "QPushButton { outline: none; }\n"
                "QScrollArea, QScrollArea > QWidget > QWidget { background: transparent; }\n"
                "QPushButton[variant=\"filled\"] { background: %2; color: %3; border: none;"
                " border-radius: 20px; min-height: 40px; padding: 0 24px; font-weight: 500; }\n"

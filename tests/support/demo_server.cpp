@@ -2,7 +2,8 @@
 //   lumivo_demo_server [--port N]      (default 8080, 127.0.0.1 only)
 // Sign in with registration number 1, password "demo", database "demo".
 // Products: 7891000100103 (with quantity prices), 7891000100202 (without),
-// 7891000100301 (with a photo, without quantity prices).
+// 7891000100301 (with a photo, without quantity prices), 7891000100400 (a
+// 60-character description at R$ 1.234.567,89, with quantity prices).
 #include <QBuffer>
 #include <QCommandLineParser>
 #include <QGuiApplication>
@@ -96,13 +97,21 @@ int main(int argc, char** argv) {
     server.setProduct(QStringLiteral("7891000100301"), product(301, "Laranja Pera kg", 4.99, "KG"));
     server.setPhoto(QStringLiteral("301"), drawPng(QColor("#fff8e1"), QColor("#fb8c00"), true));
 
+    // Long texts and large amounts: what the page must still show whole.
+    server.setProduct(QStringLiteral("7891000100400"),
+                      product(400, "Conjunto de Panelas Antiaderentes Inox Premium 10 Peças Luxo",
+                              1234567.89, "CJ"));
+    server.setLumivos(QStringLiteral("400"), 1,
+                      Json::array({priceRow(400, 1, 2, 1200000.0), priceRow(400, 1, 5, 1150000.5),
+                                   priceRow(400, 1, 10, 1099999.99)}));
+
     server.setLogo(drawPng(QColor("#1565c0"), QColor("#ffffff"), true));
     server.setLogoCentral(drawPng(QColor("#ffffff"), QColor("#1565c0"), false));
 
     std::printf("Demo back-office on http://127.0.0.1:%u\n"
                 "Connection: IP 127.0.0.1, port %u, SSL off.\n"
                 "Login: registration number 1, password demo, database demo.\n"
-                "Codes: 7891000100103, 7891000100202, 7891000100301.\n",
+                "Codes: 7891000100103, 7891000100202, 7891000100301, 7891000100400.\n",
                 server.port(), server.port());
     std::fflush(stdout);
     return app.exec();

@@ -119,6 +119,25 @@ LumivoController::LumivoController(Deps deps, QObject* parent)
     imgEmpresa = std::make_unique<NetworkImage>(deps_.backend, logoUrl, headers);
 }
 
+LumivoController::~LumivoController() {
+    if (spinnerShown_) deps_.overlay->close();
+}
+
+void LumivoController::showSpinner() {
+    spinnerShown_ = true;
+    deps_.overlay->showLoading(QStringLiteral("Carregando..."));
+}
+
+void LumivoController::closeOverlay() {
+    spinnerShown_ = false;
+    deps_.overlay->close();
+}
+
+void LumivoController::showNotFound() {
+    spinnerShown_ = false;  // the message takes the spinner's place and closes itself
+    deps_.overlay->showError(QStringLiteral("Produto não encontrado"));
+}
+
 QCoro::Task<> LumivoController::getLojaTabela() {
     QPointer<LumivoController> self(this);
     std::shared_ptr<LookupBackend> backend = deps_.backend;
@@ -174,9 +193,9 @@ QCoro::Task<> LumivoController::getProd(QString code) {
     // Stops a lookup whose page has gone or that a newer lookup superseded.
     auto stale = [&self, generation] { return !self || self->generation_ != generation; };
 
-    deps.overlay->showLoading(QStringLiteral("Carregando..."));
-    auto fail = [this, &deps] {
-        deps.overlay->close();
+    showSpinner();
+    auto fail = [this] {
+        closeOverlay();
         flushProd();
     };
 
@@ -195,7 +214,7 @@ QCoro::Task<> LumivoController::getProd(QString code) {
         co_return;
     }
     if (products->empty()) {
-        deps.overlay->showError(QStringLiteral("Produto não encontrado"));
+        showNotFound();
         flushProd();
         co_return;
     }
@@ -231,7 +250,7 @@ QCoro::Task<> LumivoController::getProd(QString code) {
         }
     }
 
-    deps.overlay->close();
+    closeOverlay();
     emit changed();
     co_await deps.sleeper->pause(displayPause(precos.size()));
     if (stale()) co_return;
@@ -246,7 +265,7 @@ void LumivoController::submit(const QString& code) {
             // Nobody awaits this lookup: recover the page rather than leave the spinner up.
             qWarning() << "lookup stopped:" << e.what();
             if (self) {
-                self->deps_.overlay->close();
+                self->closeOverlay();
                 self->flushProd();
             }
         }

@@ -146,6 +146,9 @@ public:
 
     // Reads the store number and starts loading the store and its table.
     explicit LumivoController(Deps deps = defaultDeps(), QObject* parent = nullptr);
+    // A lookup still under way when the page goes takes its spinner along:
+    // the overlay lies outside the page and would block the next screen.
+    ~LumivoController() override;
 
     ObservableText lojaTexto;
     ObservableText tabelaTexto;
@@ -180,8 +183,14 @@ signals:
 
 private:
     Deps deps_;
+    void showSpinner();
+    void closeOverlay();
+    void showNotFound();
+
     // Raised by every lookup: an older lookup that sees a newer number stops.
     uint64_t generation_ = 0;
+    // "Carregando..." of this controller's lookups is up.
+    bool spinnerShown_ = false;
 };
 
 // Hands the controller to the page's parts.

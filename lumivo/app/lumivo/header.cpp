@@ -95,34 +95,70 @@ HeaderText::HeaderText(int index, QWidget* parent)
                    index == 0 ? 100 : 200, index == 0, parent) {
 }
 
-HeaderImage::HeaderImage(int index, QWidget* parent) : QWidget(parent) {
+HeaderImage::HeaderImage(int index, QWidget* parent) : QWidget(parent), index_(index) {
     auto* l = new QHBoxLayout(this);
     l->setContentsMargins(0, 0, 0, 0);
     setFixedHeight(80);
     logo_ = new morvane::LogoWidget(80, this);
     l->addWidget(logo_, 0, Qt::AlignCenter);
-    if (index == 1) load();
+    if (index == 1) {
+        LumivoControllerProvider::of(this, &HeaderImage::rebuild);
+        rebuild();
+    }
 }
 
-QCoro::Task<> HeaderImage::load() {
+void HeaderImage::rebuild() {
+    if (index_ != 1 || loading_) return;
+    LookupBackend& backend = LumivoControllerProvider::of(this).backend();
+    QString url;
+    morvane::HeaderList headers;
+    try {
+        url = backend.getUrl(QStringLiteral("empresa/logocentral"));
+        headers = backend.getHeaders();
+    } catch (const morvane::Exception& e) {
+        qDebug() << "central logo address:" << e.what();
+        return;
+    }
+    if (picture_ && url == shownUrl_) return;
+    load(url, std::move(headers));
+}
+
+QCoro::Task<> HeaderImage::load(QString url, morvane::HeaderList headers) {
     QPointer<HeaderImage> self(this);
     std::shared_ptr<LookupBackend> backend = LumivoControllerProvider::of(this).backendPtr();
+    loading_ = true;
+    QImage image;
     try {
-        const QString url = backend->getUrl(QStringLiteral("empresa/logocentral"));
-        const QByteArray bytes = co_await backend->fetch(url, backend->getHeaders());
-        QImage image;
-        if (!self || !image.loadFromData(bytes)) co_return;  // the vector logo stays
-        QPixmap pix = QPixmap::fromImage(image);
-        if (pix.height() > 80 || pix.width() > 400)
-            pix = pix.scaled(400, 80, Qt::KeepAspectRatio, Qt::SmoothTransformation);
-        self->picture_ = new QLabel(self);
-        self->picture_->setPixmap(pix);
-        self->layout()->replaceWidget(self->logo_, self->picture_);
-        self->layout()->setAlignment(self->picture_, Qt::AlignCenter);
-        self->logo_->hide();
+        const QByteArray bytes = co_await backend->fetch(url, std::move(headers));
+        if (!image.loadFromData(bytes)) qDebug() << "central logo is no picture";
     } catch (const std::exception& e) {
         qDebug() << "central logo not loaded:" << e.what();
     }
+    if (!self) co_return;
+    loading_ = false;
+    showPicture(image, url);
+}
+
+void HeaderImage::showPicture(const QImage& image, const QString& url) {
+    if (image.isNull()) {
+        // The vector logo takes the place of a logo that cannot be loaded.
+        delete picture_;
+        picture_ = nullptr;
+        shownUrl_.clear();
+        logo_->show();
+        return;
+    }
+    QPixmap pix = QPixmap::fromImage(image);
+    if (pix.height() > 80 || pix.width() > 400)
+        pix = pix.scaled(400, 80, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+    if (!picture_) {
+        picture_ = new QLabel(this);
+        layout()->addWidget(picture_);
+        layout()->setAlignment(picture_, Qt::AlignCenter);
+        logo_->hide();
+    }
+    picture_->setPixmap(pix);
+    shownUrl_ = url;
 }
 
 LumivoHeader::LumivoHeader(QWidget* parent) : QWidget(parent) {
@@ -136,6 +172,7 @@ LumivoHeader::LumivoHeader(QWidget* parent) : QWidget(parent) {
 
 void LumivoHeader::applyOrientation(bool landscape) {
     if (laidOut_ && landscape == landscape_) return;
+    if (laidOut_) images_[1]->rebuild();
     laidOut_ = true;
     landscape_ = landscape;
     delete layout();

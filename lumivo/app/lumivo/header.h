@@ -9,6 +9,8 @@
 
 #include <qcoro/qcorotask.h>
 
+#include "morvane/http_client.h"
+
 namespace lumivo {
 
 class ObservableText;
@@ -52,10 +54,18 @@ public:
     // False while the vector logo stands in (index 0 always).
     bool showsPicture() const { return picture_ != nullptr; }
 
+    // Each build of the page asks for the central logo again, at the address
+    // and with the headers of that moment, unless it is shown already.
+    void rebuild();
+
 private:
-    QCoro::Task<> load();
+    QCoro::Task<> load(QString url, morvane::HeaderList headers);
+    void showPicture(const QImage& image, const QString& url);
+    const int index_;
     QWidget* logo_ = nullptr;
     QLabel* picture_ = nullptr;
+    QString shownUrl_;
+    bool loading_ = false;
 };
 
 class LumivoHeader : public QWidget {

@@ -7,6 +7,7 @@
 
 #include "lumivo/app/controller/lumivo_controller.h"
 #include "lumivo/app/lumivo/orientation.h"
+#include "lumivo/app/lumivo/scan_focus.h"
 #include "morvane/core/number_text.h"
 #include "morvane/data_form/base/base_text_field.h"
 #include "morvane/data_form/data_form.h"
@@ -122,11 +123,15 @@ LumivoLeftPanel::LumivoLeftPanel(QWidget* parent) : QFrame(parent) {
     o.autofocus = true;
     o.inputFormatters.push_back(morvane::digitsOnly());
     QPointer<LumivoController> ctrl(&c);
-    o.onFieldSubmitted = [ctrl](const QString& text) {
+    o.onFieldSubmitted = [this, ctrl](const QString& text) {
+        // The next scan replaces this code rather than joining it, even
+        // while a product without price rows keeps the field on the page.
+        barcode_->lineEdit()->selectAll();
         if (ctrl) ctrl->submit(text);
     };
     barcode_ = new morvane::BaseTextField(std::move(o), column);
     layout->addWidget(barcode_);
+    new ScanFocus(barcode_->lineEdit());
     connect(&c.codigoFocus, &FocusHandle::focusRequested, barcode_, [this] {
         if (barcode_->isVisibleTo(window())) barcode_->requestFocus();
     });
@@ -136,6 +141,8 @@ LumivoLeftPanel::LumivoLeftPanel(QWidget* parent) : QFrame(parent) {
     productLayout->setContentsMargins(0, 0, 0, 0);
     productLayout->setSpacing(0);
     description_ = new morvane::DataTextField("produto", product_);
+    // Nothing but the bar-code field takes the keyboard on this page.
+    description_->field()->lineEdit()->setFocusPolicy(Qt::NoFocus);
     productLayout->addWidget(description_);
     productLayout->addWidget(makeSeparator());
     for (int i = 0; i < 4; ++i) {
@@ -160,7 +167,13 @@ void LumivoLeftPanel::rebuild() {
 
     const bool hidden = c.precosMarcador.text() == QStringLiteral("1");
     barcode_->setVisible(!hidden);
-    if (!hidden) barcode_->requestFocus();
+    if (!hidden) {
+        barcode_->requestFocus();
+    } else if (barcode_->lineEdit()->hasFocus()) {
+        // With nothing else to take it, a hidden field would keep the focus
+        // and take a scan that the page does not show.
+        barcode_->lineEdit()->clearFocus();
+    }
 
     if (!c.prod) {
         product_->hide();

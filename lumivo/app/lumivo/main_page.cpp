@@ -1,7 +1,9 @@
 #include "lumivo/app/lumivo/main_page.h"
 
+#include <QEvent>
 #include <QScrollArea>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "lumivo/app/lumivo/header.h"
 #include "lumivo/app/lumivo/left_panel.h"
@@ -23,6 +25,8 @@ LumivoPage::LumivoPage(LumivoController::Deps deps, QWidget* parent)
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // A tap on the page must not take the keyboard from the bar-code field.
+    scroll->setFocusPolicy(Qt::NoFocus);
     providerLayout->addWidget(scroll);
 
     auto* content = new QWidget(provider);
@@ -42,6 +46,21 @@ LumivoPage::LumivoPage(LumivoController::Deps deps, QWidget* parent)
 
     new OrientationWatcher(this, [this](bool l) { applyOrientation(l); });
     applyOrientation(isLandscape(this));
+    body_->installEventFilter(this);
+}
+
+bool LumivoPage::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == body_ && event->type() == QEvent::Resize) fitPhotoBox();
+    return QWidget::eventFilter(watched, event);
+}
+
+void LumivoPage::fitPhotoBox() {
+    int room = body_->width() - 2 * LumivoRightPanel::kMargin;
+    if (landscape_) {
+        const auto* row = static_cast<QBoxLayout*>(body_->layout());
+        room -= kMinLeftPanelWidth + std::max(0, row->spacing());
+    }
+    right_->setBoxSide(std::clamp(room, kMinPhotoSide, int(PictureBox::kSide)));
 }
 
 LumivoPage::~LumivoPage() {
@@ -71,6 +90,7 @@ void LumivoPage::applyOrientation(bool landscape) {
         col->addWidget(bodySeparator_);
         col->addWidget(right_, 0, Qt::AlignHCenter);
     }
+    fitPhotoBox();
 }
 
 }  // namespace lumivo

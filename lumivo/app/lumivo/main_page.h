@@ -29,8 +29,17 @@ public:
     LumivoRightPanel* rightPanel() const { return right_; }
     bool landscape() const { return landscape_; }
 
+    // Beside the photo the price panel keeps at least this width: the photo
+    // box gives way (down to kMinPhotoSide) on narrow landscape windows.
+    static constexpr int kMinLeftPanelWidth = 560;
+    static constexpr int kMinPhotoSide = 240;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     void applyOrientation(bool landscape);
+    void fitPhotoBox();
     std::unique_ptr<LumivoController> controller_;
     LumivoHeader* header_;
     LumivoLeftPanel* left_;

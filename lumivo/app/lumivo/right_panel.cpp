@@ -10,7 +10,7 @@
 
 namespace lumivo {
 
-PictureBox::PictureBox(QWidget* parent) : QWidget(parent) { setFixedSize(500, 500); }
+PictureBox::PictureBox(QWidget* parent) : QWidget(parent) { setFixedSize(kSide, kSide); }
 
 void PictureBox::setImage(const QImage& image) {
     image_ = image;
@@ -39,13 +39,19 @@ void PictureBox::paintEvent(QPaintEvent*) {
 LumivoRightPanel::LumivoRightPanel(QWidget* parent) : QWidget(parent) {
     LumivoController& c = LumivoControllerProvider::of(this, &LumivoRightPanel::rebuild);
     auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(40, 0, 40, 0);
+    layout->setContentsMargins(kMargin, 0, kMargin, 0);
     box_ = new PictureBox(this);
     layout->addWidget(box_, 0, Qt::AlignTop | Qt::AlignHCenter);
     connect(c.imgEmpresa.get(), &NetworkImage::loaded, this, [this] {
         if (!showsPhoto_) box_->setImage(LumivoControllerProvider::of(this).imgEmpresa->image());
     });
     rebuild();
+}
+
+void LumivoRightPanel::setBoxSide(int side) {
+    if (box_->width() == side) return;
+    box_->setFixedSize(side, side);
+    box_->update();
 }
 
 void LumivoRightPanel::rebuild() {

@@ -17,6 +17,10 @@ constexpr int kPadY = 16;        // above and below the text
 constexpr int kMinOutline = 56;  // outlined input height at the default size
 constexpr double kFloatScale = 0.75;
 constexpr int kErrorPx = 12;
+// QLineEdit keeps this much free on either side of its text.
+constexpr int kLineEditMargin = 2;
+// Below this a read-only text is elided rather than made smaller.
+constexpr double kMinimumReadableSize = 14;
 
 QFont pixelFont(const QFont& base, double px) {
     QFont f = base;
@@ -74,6 +78,24 @@ public:
         const int editH = lineHeight() + 4;
         field_->edit_->setGeometry(kPadX, topInset() + (outlineHeight() - editH) / 2,
                                    std::max(0, width() - 2 * kPadX), editH);
+        field_->fitText();
+    }
+
+    int labelRoom() const { return std::max(0, width() - 2 * kPadX); }
+
+    // The label's own size, or smaller until it fits its room.
+    QFont labelFont(bool floating) const {
+        QFont f = pixelFont(font(), floating ? floatPx() : field_->labelSize());
+        const QString& label = field_->options().label;
+        const int room = labelRoom();
+        const int smallest = std::min(f.pixelSize(), int(BaseTextField::kMinimumLabelSize));
+        while (f.pixelSize() > smallest && QFontMetricsF(f).horizontalAdvance(label) > room)
+            f.setPixelSize(f.pixelSize() - 1);
+        return f;
+    }
+    QString shownLabel(bool floating) const {
+        return QFontMetrics(labelFont(floating))
+            .elidedText(field_->options().label, Qt::ElideRight, labelRoom());
     }
 
 protected:
@@ -87,11 +109,11 @@ protected:
         const int top = topInset();
         const QRectF outline(w / 2, top + w / 2, width() - w, outlineHeight() - w);
 
-        const QString label = field_->options().label;
-        const bool floating = field_->labelFloating() && !label.isEmpty();
-        const QFont floatFont = pixelFont(font(), floatPx());
+        const bool floating = field_->labelFloating() && !field_->options().label.isEmpty();
+        const QFont labelF = labelFont(floating);
+        const QString label = shownLabel(floating);
         if (floating) {
-            const double gapW = QFontMetricsF(floatFont).horizontalAdvance(label) + 2 * 4;
+            const double gapW = QFontMetricsF(labelF).horizontalAdvance(label) + 2 * 4;
             QPainterPath clip;
             clip.addRect(QRectF(rect()));
             QPainterPath gap;
@@ -106,12 +128,11 @@ protected:
 
         if (!label.isEmpty()) {
             p.setPen(labelColor(theme));
+            p.setFont(labelF);
             if (floating) {
-                p.setFont(floatFont);
                 p.drawText(QRectF(kPadX, 0, width() - 2 * kPadX, 2 * top),
                            Qt::AlignLeft | Qt::AlignVCenter, label);
             } else {
-                p.setFont(pixelFont(font(), field_->labelSize()));
                 p.drawText(QRectF(kPadX, top, width() - 2 * kPadX, outlineHeight()),
                            Qt::AlignLeft | Qt::AlignVCenter, label);
             }
@@ -169,7 +190,7 @@ BaseTextField::BaseTextField(Options options, QWidget* parent)
     : BaseWidget(nullptr, parent), options_(std::move(options)) {
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     frame_ = new FieldFrame(this);
-    edit_ = new QLineEdit(frame_);
+    edit_ = new FieldLineEdit(frame_);
     edit_->setFrame(false);
     edit_->setAttribute(Qt::WA_MacShowFocusRect, false);
     edit_->setAccessibleName(options_.label);
@@ -206,6 +227,7 @@ BaseTextField::BaseTextField(Options options, QWidget* parent)
 
     connect(edit_, &QLineEdit::textEdited, this, &BaseTextField::onUserEdit);
     connect(edit_, &QLineEdit::textChanged, frame_, qOverload<>(&QWidget::update));
+    connect(edit_, &QLineEdit::textChanged, this, &BaseTextField::fitText);
     connect(edit_, &QLineEdit::returnPressed, this, &BaseTextField::onReturn);
     connect(&ThemeController::instance(), &ThemeController::themeChanged, this,
             &BaseTextField::applyTheme);
@@ -220,10 +242,55 @@ void BaseTextField::applyTheme() {
                                         "selection-color: %3; }")
                              .arg(text.name(QColor::HexArgb), theme.colors.primary.name(),
                                   theme.colors.onPrimary.name()));
-    edit_->setFont(pixelFont(font(), options_.fontSize));
     frame_->updateGeometry();
     frame_->place();
     frame_->update();
+}
+
+double BaseTextField::minimumFontSize(double fontSize) {
+    return std::min(fontSize, std::max(kMinimumReadableSize, fontSize / 2));
+}
+
+int BaseTextField::textRoom() const { return std::max(0, edit_->width() - 2 * kLineEditMargin); }
+
+void BaseTextField::fitText() {
+    QFont f = pixelFont(font(), options_.fontSize);
+    std::optional<QString> elided;
+    if (options_.readOnly) {
+        const QString text = edit_->displayText();
+        const int room = textRoom();
+        // One pixel more for the cursor the line edit keeps room for.
+        auto fits = [&](const QFont& g) {
+            return std::ceil(QFontMetricsF(g).horizontalAdvance(text)) + 1 <= room;
+        };
+        const int smallest =
+            std::max(1, static_cast<int>(std::lround(minimumFontSize(options_.fontSize))));
+        while (f.pixelSize() > smallest && !fits(f)) f.setPixelSize(f.pixelSize() - 1);
+        if (!fits(f)) elided = QFontMetrics(f).elidedText(text, Qt::ElideRight, room);
+    }
+    if (edit_->font() != f) edit_->setFont(f);
+    edit_->setElided(elided);
+}
+
+QString BaseTextField::shownText() const { return edit_->elided().value_or(edit_->displayText()); }
+bool BaseTextField::isElided() const { return edit_->elided().has_value(); }
+QFont BaseTextField::labelFont() const { return frame_->labelFont(labelFloating()); }
+int BaseTextField::labelRoom() const { return frame_->labelRoom(); }
+QString BaseTextField::shownLabel() const { return frame_->shownLabel(labelFloating()); }
+
+void FieldLineEdit::setElided(std::optional<QString> shown) {
+    if (shown == elided_) return;
+    elided_ = std::move(shown);
+    update();
+}
+
+void FieldLineEdit::paintEvent(QPaintEvent* event) {
+    if (!elided_) return QLineEdit::paintEvent(event);
+    QPainter p(this);
+    p.setFont(font());
+    p.setPen(palette().color(QPalette::Text));
+    p.drawText(rect().adjusted(kLineEditMargin, 0, -kLineEditMargin, 0),
+               Qt::AlignLeft | Qt::AlignVCenter, *elided_);
 }
 
 void BaseTextField::setText(const QString& text) {

@@ -34,6 +34,22 @@ enum class KeyboardType { Text, Number, Phone, Email, Url };
 
 class FieldFrame;
 
+// The input line of a BaseTextField. It draws the elided form of a read-only
+// text that does not fit, where a plain line edit would scroll to its end.
+class FieldLineEdit : public QLineEdit {
+public:
+    using QLineEdit::QLineEdit;
+    // Absent: the text is drawn as usual.
+    void setElided(std::optional<QString> shown);
+    const std::optional<QString>& elided() const { return elided_; }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    std::optional<QString> elided_;
+};
+
 class BaseTextField : public BaseWidget {
     Q_OBJECT
 public:
@@ -72,6 +88,23 @@ public:
     void requestFocus();
 
     double labelSize() const { return labelSizeFor(options_.fontSize); }
+
+    // A read-only input fits its text to its width: the font shrinks from
+    // fontSize, not below this size, until the whole text fits; a text that
+    // still does not fit is shown from its start and elided at the end.
+    static double minimumFontSize(double fontSize);
+    // The width the text has to fit in.
+    int textRoom() const;
+    // What the input shows: its text, or the elided form of it.
+    QString shownText() const;
+    bool isElided() const;
+
+    // The label shrinks the same way to fit the width inside the outline
+    // (down to minimumLabelSize), and is elided below that.
+    static constexpr double kMinimumLabelSize = 11;
+    QFont labelFont() const;
+    int labelRoom() const;
+    QString shownLabel() const;
     QColor idleBorderColor() const;
     // The border as drawn in the current state (idle, focused, error, disabled).
     QColor borderColor() const;
@@ -88,12 +121,13 @@ protected:
 private:
     friend class FieldFrame;
     void applyTheme();
+    void fitText();
     void onUserEdit(const QString& text);
     void onReturn();
     void focusNextInput();
 
     Options options_;
-    QLineEdit* edit_ = nullptr;
+    FieldLineEdit* edit_ = nullptr;
     FieldFrame* frame_ = nullptr;
     QPointer<TextEditingController> controller_;
     QString lastText_;

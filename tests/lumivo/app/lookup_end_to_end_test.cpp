@@ -143,3 +143,40 @@ TEST_F(LookupEndToEnd, ScanShowsTheProductAndClearsAfterThePause) {
 
 }  // namespace
 }  // namespace lumivo
+
+namespace lumivo {
+namespace {
+
+// The token has expired and the server refuses to renew it: the scan's
+// product request is not sent, the login screen comes, and no spinner of
+// the gone page is left over it.
+TEST_F(LookupEndToEnd, ARefusedRenewalLeavesTheLoginScreenFreeToUse) {
+    std::unique_ptr<QWidget> window(morvane::authRouter([] { return new LumivoPage; }));
+    window->resize(1280, 800);
+    window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    auto* router = window->findChild<morvane::AuthRouter*>();
+    ASSERT_TRUE(waitUntil([&] { return router->view() == morvane::AuthRouter::View::Login; }));
+    testing::await(morvane::AuthController::instance().logIn("123", "senha", "loja_demo"));
+    LumivoPage* page = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (page = window->findChild<LumivoPage*>()) != nullptr; }));
+    LumivoController& c = page->controller();
+    ASSERT_TRUE(waitUntil([&] { return c.tabelaTexto.text() == "2 – Atacado"; }));
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+
+    store->values["expire"] = QDateTime::currentDateTime().addSecs(-1).toString(Qt::ISODate);
+    server->override("POST", "/api/v2/auth/refresh", testing::FakeResponse::with(401, "expirado"));
+    server->clearRequests();
+    QTest::keyClicks(nullptr, "7891000100103");
+    QTest::keyClick(window->windowHandle(), Qt::Key_Return);
+
+    ASSERT_TRUE(waitUntil([&] { return router->view() == morvane::AuthRouter::View::Login; }));
+    QTest::qWait(100);
+    EXPECT_FALSE(morvane::LoadingOverlay::isShowing());
+    EXPECT_EQ(server->requestsTo("/api/v2/auth/refresh").size(), 1);
+    EXPECT_TRUE(server->requestsTo("/api/v1/produtos/7891000100103").isEmpty());
+}
+
+}  // namespace
+}  // namespace lumivo

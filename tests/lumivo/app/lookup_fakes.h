@@ -10,6 +10,7 @@
 #include <chrono>
 #include <deque>
 #include <map>
+#include <ostream>
 #include <memory>
 #include <optional>
 
@@ -17,6 +18,9 @@
 
 #include "lumivo/app/controller/lumivo_controller.h"
 #include "morvane/http_client.h"
+
+// Readable failure messages for texts and lists of texts.
+inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
 
 namespace lumivo::testing {
 
@@ -82,9 +86,12 @@ public:
     int waiting(const QString& path) { return int(gates_[path].size()); }
 
     QString getUrl(const QString& path) override { return "http://shop/api/v1/" + path; }
-    morvane::HeaderList getHeaders() override { return {{"Authorization", "Bearer t"}}; }
-    QCoro::Task<QByteArray> fetch(QString url, morvane::HeaderList) override {
+    morvane::HeaderList headers{{"Authorization", "Bearer t"}};  // what getHeaders gives
+    morvane::HeaderList getHeaders() override { return headers; }
+    std::vector<morvane::HeaderList> fetchedWith;  // the headers of each fetch
+    QCoro::Task<QByteArray> fetch(QString url, morvane::HeaderList h) override {
         fetched << url;
+        fetchedWith.push_back(h);
         if (held.contains(url)) {
             auto gate = std::make_shared<Gate>();
             gates_[url].push_back(gate);

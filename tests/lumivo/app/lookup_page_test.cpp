@@ -3,6 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <QBuffer>
+#include <QLabel>
+#include <QRegularExpression>
+#include <QScrollArea>
+#include <functional>
 #include <QTemporaryDir>
 #include <QTest>
 #include <cfloat>
@@ -16,6 +20,7 @@
 #include "morvane/sharedpreferences_utils.h"
 #include "registry/record_registry.h"
 #include "tests/lumivo/app/lookup_fakes.h"
+#include "tests/support/screen_texts.h"
 
 namespace lumivo {
 namespace {
@@ -215,6 +220,103 @@ TEST_F(PageTest, BarcodeFieldDropsWhatIsNoDigitAndSubmitsOnEnter) {
     EXPECT_TRUE(backend->paths.contains("produtos/20"));
 }
 
+// A kiosk customer taps anything; the next scan must still reach the field.
+TEST_F(PageTest, TheBarcodeFieldKeepsTheKeyboardWhateverIsTappedOrTabbed) {
+    struct Case {
+        const char* what;
+        std::function<void(LumivoPage&)> act;
+        bool settleFirst = true;
+    } cases[] = {
+        {"tap on the blank page",
+         [](LumivoPage& p) {
+             auto* scroll = p.findChild<QScrollArea*>();
+             QWidget* viewport = scroll->viewport();
+             QTest::mouseClick(viewport, Qt::LeftButton, {},
+                               QPoint(viewport->width() / 2, viewport->height() - 5));
+         }},
+        {"tap on the photo",
+         [](LumivoPage& p) { QTest::mouseClick(p.rightPanel()->box(), Qt::LeftButton); }},
+        {"tap on the header",
+         [](LumivoPage& p) { QTest::mouseClick(p.header()->image(1), Qt::LeftButton); }},
+        {"tap on the panel's card",
+         [](LumivoPage& p) { QTest::mouseClick(p.leftPanel(), Qt::LeftButton, {}, QPoint(2, 2)); }},
+        {"Tab", [](LumivoPage&) { QTest::keyClick(static_cast<QWidget*>(nullptr), Qt::Key_Tab); }},
+        {"Shift+Tab",
+         [](LumivoPage&) {
+             QTest::keyClick(static_cast<QWidget*>(nullptr), Qt::Key_Backtab, Qt::ShiftModifier);
+         }},
+        {"the focus let go",
+         [](LumivoPage& p) { p.leftPanel()->barcodeField()->lineEdit()->clearFocus(); }},
+        // Typed before the focus is back: the window passes the keys on.
+        {"keys while nothing has the focus",
+         [](LumivoPage& p) { p.leftPanel()->barcodeField()->lineEdit()->clearFocus(); }, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        backend->paths.clear();
+        auto page = open({1280, 800});
+        page->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(page.get()));
+        auto* edit = page->leftPanel()->barcodeField()->lineEdit();
+        ASSERT_TRUE(edit->hasFocus());
+        c.act(*page);
+        if (c.settleFirst) settle();
+        QTest::keyClicks(nullptr, "20");
+        QTest::keyClick(page->windowHandle(), Qt::Key_Return);
+        settle();
+        EXPECT_TRUE(backend->paths.contains("produtos/20"))
+            << backend->paths.join(' ').toStdString();
+        EXPECT_TRUE(edit->hasFocus());
+    }
+}
+
+// While a product without price rows shows, the field stays with the old
+// code in it; the next scan replaces that code instead of joining it.
+TEST_F(PageTest, AScanWhileAProductWithoutRowsShowsIsLookedUpAlone) {
+    auto page = open({1280, 800});
+    page->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(page.get()));
+    auto* edit = page->leftPanel()->barcodeField()->lineEdit();
+    QTest::keyClicks(nullptr, "20");
+    QTest::keyClick(page->windowHandle(), Qt::Key_Return);
+    settle();
+    ASSERT_TRUE(page->controller().prod);
+    EXPECT_EQ(edit->text(), "20") << "the shown code stays in the field";
+    QTest::keyClicks(nullptr, "10");
+    QTest::keyClick(page->windowHandle(), Qt::Key_Return);
+    settle();
+    const QStringList lookups = backend->paths.filter(QRegularExpression("^produtos/[0-9]+$"));
+    EXPECT_EQ(lookups.join(' ').toStdString(), "produtos/20 produtos/10");
+    ASSERT_TRUE(page->controller().prod);
+    EXPECT_EQ(page->controller().prod->cod, 10);
+}
+
+// While price rows show, the field is hidden: a scan then is not taken in
+// (it would look up a product the page does not show).
+TEST_F(PageTest, AScanWhilePriceRowsShowIsNotTakenIn) {
+    backend->held << "produtos/10";  // the field has the focus back when the reply comes
+    auto page = open({1280, 800});
+    page->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(page.get()));
+    auto* edit = page->leftPanel()->barcodeField()->lineEdit();
+    QTest::keyClicks(nullptr, "10");
+    QTest::keyClick(page->windowHandle(), Qt::Key_Return);
+    settle();
+    ASSERT_TRUE(edit->hasFocus());
+    backend->release("produtos/10");
+    ASSERT_EQ(page->leftPanel()->rows().size(), 4);
+    EXPECT_FALSE(edit->isVisible());
+    EXPECT_FALSE(edit->hasFocus());
+    QTest::keyClicks(nullptr, "20");
+    QTest::keyClick(page->windowHandle(), Qt::Key_Return);
+    settle();
+    EXPECT_FALSE(backend->paths.contains("produtos/20"));
+    EXPECT_EQ(page->controller().prod->cod, 10);
+    sleeper->finishOne();
+    EXPECT_TRUE(edit->hasFocus());
+    EXPECT_EQ(edit->text(), "");
+}
+
 TEST_F(PageTest, PhotoIsScaledDownAndFallsBackToTheLogo) {
     auto page = open({1280, 800});
     auto* right = page->rightPanel();
@@ -242,6 +344,62 @@ TEST_F(PageTest, PhotoArrivingAfterTheProductChangedIsIgnored) {
     EXPECT_EQ(page->rightPanel()->box()->pictureRect().size(), QSize(50, 40));
 }
 
+// Prices, quantities and labels show whole at every kiosk screen size, in a
+// smaller font where need be; a description too long for its field shows its
+// beginning and an ellipsis.
+TEST_F(PageTest, EveryTextFitsItsFieldAtKioskScreenSizes) {
+    const QString description =
+        QStringLiteral("Conjunto de Panelas Antiaderentes Inox Premium 10 Peças Luxo");
+    ASSERT_EQ(description.size(), 60);
+    backend->answers["produtos/30"] = Answer::of<Prod>(
+        {{{"cod", 30}, {"produto", description.toStdString()}, {"pvend", 1234567.89}}});
+    Answer rows;
+    for (int q : {1, 3, 6}) rows.records.push_back(ProdutosPrecos::read(row(q, 1234567.89)));
+    backend->answers["produtos/30/1/lumivos"] = rows;
+
+    auto page = open({1280, 800});
+    page->controller().submit("30");
+    settle();
+    ASSERT_EQ(page->leftPanel()->rows().size(), 4);
+    EXPECT_EQ(page->leftPanel()->rows()[0]->valorField()->text(), "R$ 1.234.567,89");
+    EXPECT_EQ(page->leftPanel()->rows()[3]->totalField()->text(), "R$ 7.407.407,34");
+
+    const QSize sizes[] = {{1024, 768}, {1280, 800}, {1366, 768}, {1920, 1080},
+                           {800, 1280}, {768, 1024}};
+    for (QSize size : sizes) {
+        SCOPED_TRACE(QStringLiteral("%1x%2").arg(size.width()).arg(size.height()).toStdString());
+        page->resize(size);
+        settle();
+        for (RowProductPrice* r : page->leftPanel()->rows()) {
+            for (morvane::BaseTextField* f :
+                 {r->quantidadeField(), r->valorField(), r->totalField()}) {
+                SCOPED_TRACE(f->text().toStdString());
+                const QFont font = f->lineEdit()->font();
+                EXPECT_FALSE(f->isElided());
+                EXPECT_LT(QFontMetricsF(font).horizontalAdvance(f->text()), f->textRoom());
+                EXPECT_GE(font.pixelSize(), 14);
+                EXPECT_EQ(f->shownLabel(), f->options().label);
+                EXPECT_LE(QFontMetricsF(f->labelFont()).horizontalAdvance(f->shownLabel()),
+                          f->labelRoom());
+            }
+        }
+        morvane::BaseTextField* d = page->leftPanel()->description()->field();
+        EXPECT_EQ(d->text(), description);
+        EXPECT_GE(d->lineEdit()->font().pixelSize(), 17);
+        EXPECT_LE(QFontMetricsF(d->lineEdit()->font()).horizontalAdvance(d->shownText()),
+                  d->textRoom());
+        if (d->isElided()) {
+            EXPECT_TRUE(d->shownText().startsWith(QStringLiteral("Conjunto de Panelas")));
+            EXPECT_TRUE(d->shownText().endsWith(QChar(0x2026)));
+        }
+        for (QLabel* l : page->header()->findChildren<QLabel*>()) {
+            if (!l->isVisible() || l->text().isEmpty()) continue;
+            EXPECT_GE(l->contentsRect().width(), l->fontMetrics().horizontalAdvance(l->text()))
+                << l->text().toStdString();
+        }
+    }
+}
+
 TEST_F(PageTest, HeaderShowsBarsUntilTheLabelsAreKnown) {
     backend->held << "lojas/1";
     auto page = open({1280, 800});
@@ -255,6 +413,61 @@ TEST_F(PageTest, HeaderShowsBarsUntilTheLabelsAreKnown) {
     EXPECT_EQ(store->label()->text(), "1 – Centro");
     EXPECT_EQ(table->label()->text(), "–");
     EXPECT_FALSE(page->header()->image(1)->showsPicture()) << "no central logo: the vector logo";
+}
+
+// The central logo: asked for again at each build of the page until it
+// has loaded (with the address and headers of that moment), never while the
+// page sits idle, and not again once it is shown.
+TEST_F(PageTest, CentralLogoIsTriedAgainAtTheNextBuildUntilItLoads) {
+    const QString url = "http://shop/api/v1/empresa/logocentral";
+    auto page = open({1280, 800});
+    HeaderImage* logo = page->header()->image(1);
+    EXPECT_EQ(backend->fetched.count(url), 1);
+    EXPECT_FALSE(logo->showsPicture());
+    QTest::qWait(50);
+    EXPECT_EQ(backend->fetched.count(url), 1) << "no request while idle";
+
+    backend->pictures[url] = png({120, 60});
+    backend->headers = {{"Authorization", "Bearer renovado"}};
+    page->controller().submit("20");  // the page shows the product
+    settle();
+    ASSERT_EQ(backend->fetched.count(url), 2);
+    EXPECT_EQ(backend->fetchedWith.back(), backend->headers);
+    EXPECT_TRUE(logo->showsPicture());
+
+    sleeper->finishOne();
+    page->controller().submit("10");
+    settle();
+    sleeper->finishOne();
+    page->resize(800, 1280);
+    settle();
+    EXPECT_EQ(backend->fetched.count(url), 2) << "a loaded logo is not fetched again";
+    EXPECT_TRUE(logo->showsPicture());
+}
+
+// What the page and its overlay messages show is Brazilian Portuguese, in
+// every state of a lookup.
+TEST_F(PageTest, EveryTextOnThePageIsPortuguese) {
+    backend->held << "lojas/1";
+    auto page = open({1280, 800});
+    QStringList texts = testing::shownTexts(page.get());
+    backend->release("lojas/1");
+    texts << testing::shownTexts(page.get());
+    page->controller().submit("10");  // with price rows
+    settle();
+    texts << testing::shownTexts(page.get());
+    sleeper->finishOne();
+    page->controller().submit("20");  // without
+    settle();
+    texts << testing::shownTexts(page.get());
+    sleeper->finishOne();
+    page->controller().submit("404");  // not found
+    settle();
+    for (const QString& entry : overlay->log) texts << entry.section(':', 1);
+    EXPECT_TRUE(texts.contains("Valor da Unidade"));
+    EXPECT_TRUE(texts.contains("Produto não encontrado"));
+    for (const QString& t : texts)
+        EXPECT_EQ(testing::englishIn(t), QStringList()) << t.toStdString();
 }
 
 }  // namespace

@@ -377,14 +377,17 @@ TEST_F(LookupTest, PageGoneDuringThePauseStopsQuietly) {
     EXPECT_EQ(overlay->log, log);
 }
 
-TEST_F(LookupTest, PageGoneDuringTheRequestStopsQuietly) {
+// The overlay lies outside the page: a spinner left up would block the
+// login screen that took the page's place.
+TEST_F(LookupTest, PageGoneDuringTheRequestTakesItsSpinnerAlong) {
     backend->answers[kProdPath] = Answer::of<Prod>({product()});
     backend->held << kProdPath;
     auto ctrl = make();
     scan(*ctrl);
     ctrl.reset();
+    EXPECT_EQ(overlay->log, QStringList({"loading:Carregando...", "close"}));
     backend->release(kProdPath);
-    EXPECT_EQ(overlay->log, QStringList({"loading:Carregando..."}));
+    EXPECT_EQ(overlay->log, QStringList({"loading:Carregando...", "close"}));
     EXPECT_EQ(backend->paths.size(), 2);
     EXPECT_EQ(sleeper->pending(), 0);
 }

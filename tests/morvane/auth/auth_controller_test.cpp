@@ -402,6 +402,30 @@ TEST_F(AuthTest, ChecksThatFindTheTokenExpiredShareOneRenewal) {
     EXPECT_EQ(server->requestsTo("/api/v1/lojas/1")[0].header("Authorization"), QByteArray("Bearer new-token"));
 }
 
+// A refused renewal has signed the session out: the data request that
+// started the check is not sent with the token the server just refused.
+TEST_F(AuthTest, ADataRequestWhoseRenewalIsRefusedIsNotSent) {
+    auto& c = start();
+    ASSERT_TRUE(waitEvents(1));
+    const std::pair<const char*, std::function<QCoro::Task<morvane::HttpReply>()>> requests[] = {
+        {"GET", [] { return WebService::get(WebService::getUri("lojas/1")); }},
+        {"POST", [] { return WebService::post(WebService::getUri("lojas/1"), "{}"); }},
+    };
+    for (const auto& [method, send] : requests) {
+        SCOPED_TRACE(method);
+        server->clearOverrides();
+        await(c.logIn("123", "s3nh@-secreta", "db"));
+        ASSERT_TRUE(waitUntil([&] { return events.back(); }));
+        store->values["expire"] = isoIn(-1);
+        server->override("POST", "/api/v2/auth/refresh", FakeResponse::with(401, "expirado"));
+        server->clearRequests();
+        EXPECT_THROW(await(send()), morvane::TransportException);
+        EXPECT_EQ(server->requestsTo("/api/v2/auth/refresh").size(), 1);
+        EXPECT_TRUE(server->requestsTo("/api/v1/lojas/1").isEmpty());
+        ASSERT_TRUE(waitUntil([&] { return !events.back(); }));
+    }
+}
+
 TEST_F(AuthTest, AnExpiryEqualToNowIsNotRenewed) {
     const QDateTime expiry = QDateTime::currentDateTime().addSecs(30);
     QDateTime clock = expiry;

@@ -3,9 +3,11 @@
 #include <QTcpServer>
 #include <QTest>
 
+#include "morvane/layout/focus_ring.h"
 #include "morvane/layout/login.h"
 #include "morvane/layout/logo.h"
 #include "morvane/layout/modal_layer.h"
+#include "morvane/layout/pre_config.h"
 #include "tests/morvane/layout/screen_fixture.h"
 #include "tests/support/fake_backoffice.h"
 
@@ -209,6 +211,97 @@ TEST_F(LoginTest, AlterarSenhaDoesNothingAndTheDialogLeavesTheTextsAlone) {
     EXPECT_TRUE(layer->closing());
     EXPECT_EQ(login->matrField()->text(), QStringLiteral("55"));
     EXPECT_EQ(login->configButton()->font().pixelSize(), 10);
+}
+
+// Tab goes round the inputs and buttons and nothing else: no stop on a
+// widget that shows no focus.
+TEST_F(LoginTest, TabVisitsEveryInputAndButtonAndNothingElse) {
+    auto* login = open();
+    const QList<QWidget*> chain = {login->senhaField()->lineEdit(),
+                                   login->empresaField()->lineEdit(),
+                                   login->alterarSenhaButton(),
+                                   login->loginButton(),
+                                   login->configButton(),
+                                   login->matrField()->lineEdit()};
+    ASSERT_TRUE(login->matrField()->lineEdit()->hasFocus());
+    for (QWidget* expected : chain) {
+        QTest::keyClick(kFocus, Qt::Key_Tab);
+        EXPECT_EQ(QApplication::focusWidget(), expected)
+            << QApplication::focusWidget()->metaObject()->className();
+    }
+    for (int i = int(chain.size()) - 2; i >= 0; --i) {
+        QTest::keyClick(kFocus, Qt::Key_Backtab, Qt::ShiftModifier);
+        EXPECT_EQ(QApplication::focusWidget(), chain[i])
+            << QApplication::focusWidget()->metaObject()->className();
+    }
+}
+
+// A button reached with the keyboard wears a ring around its own shape; a
+// tap focuses without one.
+TEST_F(LoginTest, AButtonFocusedFromTheKeyboardWearsARingAroundItsShape) {
+    using morvane::ButtonFocus;
+    auto* login = open();
+    const QList<QPushButton*> buttons = {login->alterarSenhaButton(), login->loginButton(),
+                                         login->configButton()};
+    login->empresaField()->requestFocus();
+    for (QPushButton* b : buttons) {
+        SCOPED_TRACE(b->text().toStdString());
+        QTest::keyClick(kFocus, Qt::Key_Tab);
+        ASSERT_TRUE(b->hasFocus());
+        morvane::FocusRing* ring = ButtonFocus::ring();
+        ASSERT_NE(ring, nullptr);
+        EXPECT_EQ(ring->button(), b);
+        EXPECT_TRUE(ring->isVisible());
+        // Whole: in a parent with room for it (the last button sits on its
+        // parent's lower edge).
+        const int out = morvane::FocusRing::kGap + morvane::FocusRing::kWidth;
+        QWidget* host = ring->parentWidget();
+        ASSERT_TRUE(host->isAncestorOf(b));
+        const QRect around =
+            QRect(b->mapTo(host, QPoint(0, 0)), b->size()).adjusted(-out, -out, out, out);
+        EXPECT_EQ(ring->geometry(), around);
+        EXPECT_TRUE(host->rect().contains(around));
+        // The buttons are stadiums: the ring is one too, a gap away.
+        EXPECT_DOUBLE_EQ(ring->radius(), b->height() / 2.0 + out);
+        // Visible against the filled button's own colour.
+        EXPECT_NE(ring->color().rgb(), morvane::currentTheme().colors.primary.rgb());
+        EXPECT_EQ(ring->color().alpha(), 255);
+    }
+    QTest::keyClick(kFocus, Qt::Key_Tab);
+    EXPECT_TRUE(login->matrField()->lineEdit()->hasFocus());
+    EXPECT_EQ(ButtonFocus::ring(), nullptr) << "no ring around a text field";
+    QTest::mouseClick(login->alterarSenhaButton(), Qt::LeftButton);
+    EXPECT_TRUE(login->alterarSenhaButton()->hasFocus());
+    EXPECT_EQ(ButtonFocus::ring(), nullptr) << "no ring after a tap";
+}
+
+// Enter presses the focused button, as Space does.
+TEST_F(LoginTest, EnterPressesTheFocusedButton) {
+    FakeBackoffice server;
+    server.usePreferences();
+    auto* login = open();
+    login->configButton()->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(kFocus, Qt::Key_Return);
+    morvane::ModalLayer* layer = nullptr;
+    ASSERT_TRUE(waitUntil([&] {
+        layer = login->findChild<morvane::ModalLayer*>();
+        return layer != nullptr;
+    }));
+    auto* dialog = layer->findChild<morvane::PreConfig*>();
+    ASSERT_NE(dialog, nullptr);
+    dialog->ipField()->setText(QStringLiteral("10.0.0.9"));
+    dialog->saveButton()->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(kFocus, Qt::Key_Enter);
+    ASSERT_TRUE(waitUntil([&] { return layer->closing(); }));
+    EXPECT_EQ(PreferenceUtils::getString(QStringLiteral("ip")), QStringLiteral("10.0.0.9"));
+
+    server.usePreferences();
+    login->loginButton()->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(kFocus, Qt::Key_Return);
+    ASSERT_TRUE(waitUntil([&] {
+        return !server.requestsTo(QStringLiteral("/api/v2/auth")).isEmpty();
+    }));
+    ASSERT_TRUE(waitUntil([&] { return !login->loginRunning(); }));
 }
 
 TEST_F(LoginTest, LayoutIsOneColumn400WideWithAFormOfAtMost300) {

@@ -172,3 +172,60 @@ TEST_F(BaseTextFieldTest, ValidatorErrorShowsInTheThemesErrorColour) {
 }
 
 }  // namespace
+
+// Read-only texts are shown whole: smaller when the field is narrow, back to
+// their size when it widens, elided at the end only below a readable size.
+// Editable texts keep their size and scroll as usual.
+TEST_F(BaseTextFieldTest, ReadOnlyTextsShrinkToFitTheirFieldThenElide) {
+    const QString description =
+        QStringLiteral("Conjunto de Panelas Antiaderentes Inox Premium 10 Peças Luxo");
+    ASSERT_EQ(description.size(), 60);
+    struct Case {
+        const char* what;
+        QString text;
+        double fontSize;
+        bool readOnly;
+        int windowWidth;
+        bool shrunk, elided;
+    } cases[] = {
+        {"short price, wide field", QStringLiteral("R$ 5,00"), 25, true, 400, false, false},
+        {"long price, narrow field", QStringLiteral("R$ 1.234.567,89"), 25, true, 200, true, false},
+        {"long description", description, 35, true, 400, true, true},
+        {"editable text", description, 16, false, 200, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto* page = new QWidget;
+        auto* layout = new QVBoxLayout(page);
+        auto* field = new BaseTextField({.label = QStringLiteral("Valor da Unidade"),
+                                         .readOnly = c.readOnly,
+                                         .initialValue = c.text,
+                                         .fontSize = c.fontSize});
+        layout->addWidget(field);
+        showInWindow(page, {c.windowWidth, 200});
+        const QFont f = field->lineEdit()->font();
+        const int spec = int(c.fontSize);
+        EXPECT_EQ(f.pixelSize() < spec, c.shrunk) << f.pixelSize();
+        EXPECT_GE(f.pixelSize(), BaseTextField::minimumFontSize(c.fontSize) - 0.5);
+        EXPECT_EQ(field->isElided(), c.elided);
+        EXPECT_EQ(field->text(), c.text) << "the text itself is never cut";
+        if (c.readOnly && !c.elided) {
+            EXPECT_LT(QFontMetricsF(f).horizontalAdvance(c.text), field->textRoom());
+            EXPECT_EQ(field->shownText(), c.text);
+        }
+        if (c.elided) {
+            EXPECT_TRUE(field->shownText().endsWith(QChar(0x2026)));
+            EXPECT_TRUE(c.text.startsWith(field->shownText().chopped(1)));
+            EXPECT_LE(QFontMetricsF(f).horizontalAdvance(field->shownText()), field->textRoom());
+        }
+        // The label fits too: a smaller size, never cut.
+        EXPECT_LE(QFontMetricsF(field->labelFont()).horizontalAdvance(field->shownLabel()),
+                  field->labelRoom());
+        EXPECT_EQ(field->shownLabel(), QStringLiteral("Valor da Unidade"));
+        if (c.shrunk && !c.elided) {
+            window_->resize(1000, 200);
+            QApplication::processEvents();
+            EXPECT_EQ(field->lineEdit()->font().pixelSize(), spec) << "back to its size when wide";
+        }
+    }
+}
