@@ -70,4 +70,26 @@ TEST_F(ScreenLanguageTest, LoginScreenAndConnectionDialogSpeakPortuguese) {
     }
 }
 
+// What the login shows when its request cannot go out is the failure's own
+// text: those texts must be Portuguese too.
+TEST_F(ScreenLanguageTest, FailedLoginMessagesSpeakPortuguese) {
+    struct Address {
+        const char* ip;
+        const char* port;
+    } addresses[] = {{"not a host", "8080"}, {"127.0.0.1", "99999"}, {"", ""}};
+    auto* login = showInWindow(new morvane::Login);
+    for (const Address& a : addresses) {
+        SCOPED_TRACE(std::string(a.ip) + ":" + a.port);
+        morvane::PreferenceUtils::setString(QStringLiteral("ip"), QString::fromUtf8(a.ip));
+        morvane::PreferenceUtils::setString(QStringLiteral("port"), QString::fromUtf8(a.port));
+        QTest::mouseClick(login->loginButton(), Qt::LeftButton);
+        ASSERT_TRUE(waitUntil([&] { return !login->loginRunning(); }));
+        ASSERT_TRUE(morvane::LoadingOverlay::isShowing());
+        const QString message = overlay()->text();
+        EXPECT_FALSE(message.isEmpty());
+        EXPECT_EQ(englishIn(message), QStringList()) << message.toStdString();
+        morvane::LoadingOverlay::dismiss();
+    }
+}
+
 }  // namespace
