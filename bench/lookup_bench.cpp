@@ -62,9 +62,15 @@ public:
     void close() override {}
 };
 
+// The benchmarks run before any event loop does, so objects released with
+// deleteLater() (the client's replies and managers) would pile up for the
+// whole run unless deleted here, as the kiosk's running loop deletes them.
 template <class Pred>
 void spinUntil(Pred done) {
-    while (!done()) QCoreApplication::processEvents(QEventLoop::AllEvents);
+    while (!done()) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
 }
 
 struct World {
