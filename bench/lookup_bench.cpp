@@ -62,13 +62,16 @@ public:
     void close() override {}
 };
 
-// The benchmarks run before any event loop does, so objects released with
-// deleteLater() (the client's replies and managers) would pile up for the
-// whole run unless deleted here, as the kiosk's running loop deletes them.
+// Waits in the event loop as the kiosk does, rather than spinning: on a busy
+// machine a spinning loop takes the processor from the network threads it
+// waits for. The benchmarks run before any event loop does, so objects
+// released with deleteLater() (the client's replies and managers) would pile
+// up for the whole run unless deleted here, as the kiosk's running loop
+// deletes them.
 template <class Pred>
 void spinUntil(Pred done) {
     while (!done()) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents);
+        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
 }
@@ -153,7 +156,7 @@ double scanOnce(World& w) {
     w.sleeper->release();
     spinUntil([&] { return left->rows().isEmpty() && w.photoRequests > photos; });
     // The 404 of the photo is read before the next timing starts.
-    QTest::qWait(5);
+    QTest::qWait(20);
     return ns;
 }
 
@@ -201,6 +204,8 @@ double runTimed(MakeTask make) {
         done = true;
     }(make, done);
     spinUntil([&] { return done; });
+    // What the GETs released goes now, on this side's time, not the next one's.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     return double(t.nsecsElapsed());
 }
 
