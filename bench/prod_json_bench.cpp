@@ -174,5 +174,5 @@ void BM_WriteRecords(benchmark::State& state) {
 BENCHMARK(BM_ParseOnly)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ParseAndReadRecords)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_WriteRecords)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_SideBySide_ParseVsRead_Filled)->Unit(benchmark::kMillisecond)->MinTime(3.0);
-BENCHMARK(BM_SideBySide_ParseVsRead_Realistic)->Unit(benchmark::kMillisecond)->MinTime(3.0);
+BENCHMARK(BM_SideBySide_ParseVsRead_Filled)->Unit(benchmark::kMillisecond)->Iterations(9);
+BENCHMARK(BM_SideBySide_ParseVsRead_Realistic)->Unit(benchmark::kMillisecond)->Iterations(9);
