@@ -28,6 +28,7 @@ TEST(Ent, EachRecordHasItsOwnKindsMapInOrder) {
 }
 
 TEST(Ent, KindsMapChangedThroughOneRecordStaysThatRecords) {
+    const auto before = std::make_shared<Ent>();
     Ent e;
     e.tipo = "D";
     EXPECT_EQ(e.getAuxField(), MemberValue("Dinheiro"));
@@ -37,15 +38,18 @@ TEST(Ent, KindsMapChangedThroughOneRecordStaysThatRecords) {
     EXPECT_EQ(e.getMember("tipos").asMap(), map);
     // Records made before or after, and a copy through the JSON form, keep
     // the fixed names.
-    for (const std::shared_ptr<Ent>& other : {std::make_shared<Ent>(), e.copyRecord()}) {
+    for (const std::shared_ptr<Ent>& other : {before, std::make_shared<Ent>(), e.copyRecord()}) {
         other->tipo = "D";
         EXPECT_EQ(other->getAuxField(), MemberValue("Dinheiro"));
         EXPECT_NE(other->tipos.map(), map);
     }
     // A plain copy of the object shares its map, asked for before or not.
-    Ent fresh;
-    const Ent same = fresh;
-    EXPECT_EQ(same.tipos.map(), fresh.tipos.map());
+    for (bool askedFirst : {false, true}) {
+        Ent original;
+        if (askedFirst) (void)original.tipos.map();
+        const Ent same = original;
+        EXPECT_EQ(same.tipos.map(), original.tipos.map()) << askedFirst;
+    }
 }
 
 TEST(Ent, KindsMapIsFinal) {
