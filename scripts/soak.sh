@@ -3,7 +3,8 @@
 # against the demo back-office, signed in, scan after scan; prints the
 # kiosk's resident memory after every block of scans and the per-scan
 # medians of each block.
-#   bash scripts/soak.sh [--scans 10000] [--block 1000] [--port P] [--codes A,B]
+#   bash scripts/soak.sh [--scans 10000] [--block 1000] [--quiet-every 250]
+#                        [--port P] [--codes A,B]
 # SOAK_DISPLAY picks the virtual screen (default :60). The kiosk's own
 # output goes to $SOAK_LOG (default: a file in the run's temporary folder,
 # removed afterwards).

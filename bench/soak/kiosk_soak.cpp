@@ -3,7 +3,8 @@
 // scans and the per-scan medians of each block.
 //
 //   lumivo_kiosk_soak --kiosk build/lumivo/lumivo [--scans 10000] [--block 1000]
-//                     [--port 0] [--codes 7891000100202,7891000100301] [--log FILE]
+//                     [--quiet-every 250] [--port 0]
+//                     [--codes 7891000100202,7891000100301] [--log FILE]
 //
 // Needs an X display (DISPLAY) and a session bus with an unlocked keyring,
 // and a home of its own: the kiosk's preferences and token are written
@@ -15,6 +16,13 @@
 // and restores that session. Each scan is Ctrl+A, the digits and Return,
 // sent through XTest; it is done when the product's photo has been asked for,
 // the last of its three requests.
+//
+// Every --quiet-every scans (default 250) the run waits out the display pause
+// of the last product, as a kiosk goes quiet between customers, and the page
+// is cleared. Without it the bar-code field is never cleared, and its undo
+// history (every key typed into it since the last clear, about half a
+// kilobyte a scan) grows for the whole run; a kiosk in use clears it after
+// every customer. The waits are left out of the per-scan figures.
 
 #include <QCommandLineParser>
 #include <QDir>
@@ -126,6 +134,9 @@ int main(int argc, char** argv) {
                                 QStringLiteral("n"), QStringLiteral("10000"));
     QCommandLineOption blockOpt(QStringLiteral("block"), QStringLiteral("Scans per report line."),
                                 QStringLiteral("n"), QStringLiteral("1000"));
+    QCommandLineOption quietOpt(QStringLiteral("quiet-every"),
+                                QStringLiteral("Wait out the display pause after this many scans (0: never)."),
+                                QStringLiteral("n"), QStringLiteral("250"));
     QCommandLineOption portOpt(QStringLiteral("port"),
                                QStringLiteral("Port of the demo back-office (0: any free one)."),
                                QStringLiteral("port"), QStringLiteral("0"));
@@ -135,11 +146,12 @@ int main(int argc, char** argv) {
                                 QStringLiteral("7891000100202,7891000100301"));
     QCommandLineOption logOpt(QStringLiteral("log"), QStringLiteral("Where the kiosk's output goes."),
                               QStringLiteral("file"), QStringLiteral("/dev/null"));
-    parser.addOptions({kioskOpt, scansOpt, blockOpt, portOpt, codesOpt, logOpt});
+    parser.addOptions({kioskOpt, scansOpt, blockOpt, quietOpt, portOpt, codesOpt, logOpt});
     parser.process(app);
     const QString kiosk = parser.value(kioskOpt);
     const long scans = parser.value(scansOpt).toLong();
     const long block = std::max(1L, parser.value(blockOpt).toLong());
+    const long quietEvery = std::max(0L, parser.value(quietOpt).toLong());
     const QStringList codes = parser.value(codesOpt).split(',', Qt::SkipEmptyParts);
     if (kiosk.isEmpty() || scans <= 0 || codes.isEmpty()) return fail("--kiosk, --scans and --codes are needed");
 
@@ -191,8 +203,9 @@ int main(int argc, char** argv) {
     keyboard.focus(window);
     pauseFor(1500);
 
-    std::printf("kiosk pid %lld; %ld scans of %lld code(s); load average %s\n", pid, scans,
-                static_cast<long long>(codes.size()), loadAverage().constData());
+    std::printf("kiosk pid %lld; %ld scans of %lld code(s), quiet every %ld; load average %s\n",
+                pid, scans, static_cast<long long>(codes.size()), quietEvery,
+                loadAverage().constData());
     const Memory m0 = memoryOf(pid);
     std::printf("%8s %10s %10s %10s %10s %10s %10s %9s %s\n", "scans", "RSS MiB", "anon MiB",
                 "med ms", "p90 ms", "max ms", "kiosk ms", "requests", "load");
@@ -238,6 +251,9 @@ int main(int argc, char** argv) {
         }
         cycle.push_back(double(last->ns - t0) / 1e6);
         if (product) span.push_back(double(last->ns - product->ns) / 1e6);
+
+        // The display pause of a product without rows, and a margin.
+        if (quietEvery > 0 && (i + 1) % quietEvery == 0) pauseFor(5600);
 
         if ((i + 1) % block == 0 || i + 1 == scans) {
             const Memory m = memoryOf(pid);
