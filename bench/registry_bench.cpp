@@ -3,6 +3,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include "bench/side_by_side.h"
+
 #include "morvane/models/cli.h"
 #include "morvane/models/ent.h"
 #include "morvane/models/grupo.h"
@@ -88,12 +90,46 @@ void BM_Direct_MakeShared(benchmark::State& state) {
     }
 }
 
-#define RECORD_BENCHMARKS(R)                                    \
-    BENCHMARK_TEMPLATE(BM_Registry_CreateInstanceThenFromJson, R); \
-    BENCHMARK_TEMPLATE(BM_Direct_ConstructThenFromJson, R);     \
-    BENCHMARK_TEMPLATE(BM_Direct_ReaderOnly, R);                \
-    BENCHMARK_TEMPLATE(BM_Registry_CreateInstance, R);          \
-    BENCHMARK_TEMPLATE(BM_Direct_MakeShared, R);
+// What a data reply costs per record through the registry (an empty record
+// made by name, then its fromJson) against the bare reader, which makes no
+// empty record; and against construct-then-fromJson, which hides the cost of
+// the empty record because it pays it too.
+template <class R>
+void BM_SideBySide_ReaderVsRegistry(benchmark::State& state) {
+    const std::string type(R::recordType().name);
+    registry();
+    const Json& json = sampleJson<R>();
+    lumivo::bench::SideBySide s(state, "registry " + type + ": reader vs by name",
+                                "R::read", "createInstance + fromJson", 32);
+    for (auto _ : state) {
+        s.timeA([&] { benchmark::DoNotOptimize(R::read(json)); });
+        s.timeB([&] { benchmark::DoNotOptimize(Model::createInstance<R>()->fromJson(json)); });
+    }
+    s.finish();
+}
+
+template <class R>
+void BM_SideBySide_DirectVsRegistry(benchmark::State& state) {
+    const std::string type(R::recordType().name);
+    registry();
+    const Json& json = sampleJson<R>();
+    lumivo::bench::SideBySide s(state, "registry " + type + ": direct vs by name",
+                                "make_shared + fromJson", "createInstance + fromJson", 32);
+    for (auto _ : state) {
+        s.timeA([&] { benchmark::DoNotOptimize(std::make_shared<R>()->fromJson(json)); });
+        s.timeB([&] { benchmark::DoNotOptimize(Model::createInstance<R>()->fromJson(json)); });
+    }
+    s.finish();
+}
+
+#define RECORD_BENCHMARKS(R)                                              \
+    BENCHMARK_TEMPLATE(BM_Registry_CreateInstanceThenFromJson, R);          \
+    BENCHMARK_TEMPLATE(BM_Direct_ConstructThenFromJson, R);                 \
+    BENCHMARK_TEMPLATE(BM_Direct_ReaderOnly, R);                            \
+    BENCHMARK_TEMPLATE(BM_Registry_CreateInstance, R);                      \
+    BENCHMARK_TEMPLATE(BM_Direct_MakeShared, R);                            \
+    BENCHMARK_TEMPLATE(BM_SideBySide_ReaderVsRegistry, R)->MinTime(0.5); \
+    BENCHMARK_TEMPLATE(BM_SideBySide_DirectVsRegistry, R)->MinTime(0.5);
 
 RECORD_BENCHMARKS(Prod)
 RECORD_BENCHMARKS(ProdutosPrecos)

@@ -108,9 +108,11 @@ const RecordTypeBinding& bindingOf(const RecordConstructorFn& self) {
     return *static_cast<const RecordTypeBinding*>(self.context());
 }
 
+// The context of a default constructor entry is the type's schema itself,
+// looked up once when the registry is built.
 RecordPtr buildDefault(const RecordConstructorFn& self, bool build, std::span<const MemberValue>) {
     if (!build) return nullptr;
-    return bindingOf(self).schema().make();
+    return static_cast<const RecordSchema*>(self.context())->make();
 }
 
 RecordPtr buildFromJson(const RecordConstructorFn& self, bool build,
@@ -194,21 +196,13 @@ MemberValue RecordSetterFn::operator()(Model& record, const MemberValue& value) 
     return value;
 }
 
-bool RecordCreatorFn::accepts(std::span<const MemberValue> positional,
-                              std::span<const NamedArgument> named) const {
-    return positional.size() == entry_->arity_ && named.empty();
-}
-
-RecordPtr RecordCreatorFn::operator()(std::span<const MemberValue> positional,
-                                      std::span<const NamedArgument> named) const {
-    if (!accepts(positional, named)) {
-        std::string msg = "'" + entry_->creatorName_ + "' takes " + std::to_string(entry_->arity_) +
-                          " positional argument(s) and no named ones; given " +
-                          std::to_string(positional.size()) + " positional";
-        if (!named.empty()) msg += " and " + std::to_string(named.size()) + " named";
-        throw NoSuchMemberError(msg);
-    }
-    return entry_->build_(*entry_, build_, positional);
+void RecordCreatorFn::refuse(std::span<const MemberValue> positional,
+                             std::span<const NamedArgument> named) const {
+    std::string msg = "'" + entry_->creatorName_ + "' takes " + std::to_string(entry_->arity_) +
+                      " positional argument(s) and no named ones; given " +
+                      std::to_string(positional.size()) + " positional";
+    if (!named.empty()) msg += " and " + std::to_string(named.size()) + " named";
+    throw NoSuchMemberError(msg);
 }
 
 const std::string& RecordCreatorFn::name() const { return entry_->creatorName_; }
@@ -216,7 +210,7 @@ const std::string& RecordCreatorFn::name() const { return entry_->creatorName_; 
 RecordConstructorFn recordFactory(const RecordTypeBinding& type) {
     const std::string cls(type.schema().type().name);
     return RecordConstructorFn("recordFactory_" + cls, "recordCreator_" + cls, 0, &buildDefault,
-                               &type);
+                               &type.schema());
 }
 
 RecordConstructorFn recordFactoryFromJson(const RecordTypeBinding& type) {

@@ -91,6 +91,8 @@ public:
     bool builds() const { return build_; }
 
 private:
+    [[noreturn]] void refuse(std::span<const MemberValue> positional,
+                             std::span<const NamedArgument> named) const;
     const RecordConstructorFn* entry_;
     bool build_;
 };
@@ -123,6 +125,20 @@ private:
     Build build_;
     const void* context_;
 };
+
+// Every record of a data reply passes here twice: defined where the
+// registry's create() can inline them.
+inline bool RecordCreatorFn::accepts(std::span<const MemberValue> positional,
+                                     std::span<const NamedArgument> named) const {
+    return positional.size() == entry_->arity_ && named.empty();
+}
+
+inline RecordPtr RecordCreatorFn::operator()(std::span<const MemberValue> positional,
+                                             std::span<const NamedArgument> named) const {
+    if (!accepts(positional, named)) [[unlikely]]
+        refuse(positional, named);
+    return entry_->build_(*entry_, build_, positional);
+}
 
 // One record type as the registry builds it: its schema and its generated
 // JSON reader (the one behind a "fromJson" constructor entry).

@@ -9,11 +9,15 @@ namespace {
 
 const RecordRegistry* g_installed = nullptr;
 
-void requireInstalled() {
-    if (!g_installed)
-        throw StateError(
-            "The record registry has not been initialised: start-up must install it with "
-            "initRecordRegistry() before records are created or reached by name.");
+[[noreturn, gnu::cold]] void notInstalled() {
+    throw StateError(
+        "The record registry has not been initialised: start-up must install it with "
+        "initRecordRegistry() before records are created or reached by name.");
+}
+
+inline void requireInstalled() {
+    if (!g_installed) [[unlikely]]
+        notInstalled();
 }
 
 // The type table after the fifteen record types: what members declare, and
@@ -261,7 +265,10 @@ RecordClassInfo::RecordClassInfo(TypeId type, int classIndex, std::vector<int> m
       qualifiedName_(std::string(".").append(type.name)),
       classIndex_(classIndex),
       memberSlots_(std::move(memberSlots)),
-      constructors_(std::move(constructors)) {}
+      constructors_(std::move(constructors)) {
+    for (size_t i = 0; i < constructors_.size(); ++i)
+        if (constructors_.at(i).key.empty()) defaultConstructor_ = int(i);
+}
 
 RecordPtr RecordClassInfo::create(std::string_view constructorName,
                                   std::span<const MemberValue> positional,
@@ -271,7 +278,9 @@ RecordPtr RecordClassInfo::create(std::string_view constructorName,
         return RegistryLookupError(RegistryLookupKind::constructor, std::string(constructorName),
                                    std::string(name()), MemberValue(type()), positional, named);
     };
-    const RecordConstructorFn* ctor = constructors_.find(constructorName);
+    const RecordConstructorFn* ctor = constructorName.empty() && defaultConstructor_ >= 0
+                                          ? &constructors_.at(size_t(defaultConstructor_)).value
+                                          : constructors_.find(constructorName);
     if (!ctor) throw noSuchConstructor();
     // The first call only tests the arguments; it makes nothing.
     const RecordCreatorFn probe = (*ctor)(false);
@@ -361,6 +370,12 @@ void RecordRegistry::fillTypeCache() const {
 
 const RecordTypeInfo& RecordRegistry::classOf(TypeId type) const {
     requireInstalled();
+    // A record type's own TypeId names the text its descriptor holds: the
+    // same pointer means the same name, found without hashing it. Every
+    // record of a data reply asks this.
+    for (const RecordClassInfo& c : classes_)
+        if (c.type().name.data() == type.name.data() && c.type().name.size() == type.name.size())
+            return c;
     if (typeToClass_.empty()) fillTypeCache();
     const RecordTypeInfo* const* hit = typeToClass_.find(type.name);
     if (!hit)

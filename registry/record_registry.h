@@ -144,6 +144,8 @@ private:
     int classIndex_;
     std::vector<int> memberSlots_;
     ConstructorMap constructors_;
+    // Where the constructor without arguments sits in constructors_; -1 if none.
+    int defaultConstructor_ = -1;
     mutable std::optional<std::unordered_map<std::string_view, int>> declarations_;
 };
 

@@ -8,7 +8,7 @@ PACKAGES=(
   qt6-base-dev qt6-svg-dev qt6-httpserver-dev qcoro-qt6-dev qtkeychain-qt6-dev
   qt6-translations-l10n qt6-image-formats-plugins
   nlohmann-json3-dev libgtest-dev libgmock-dev libbenchmark-dev
-  xvfb xauth xdotool gnome-keyring libsecret-tools dbus fonts-dejavu-core tzdata
+  xvfb xauth xdotool libxtst-dev gnome-keyring libsecret-tools dbus fonts-dejavu-core tzdata
 )
 
 missing=()

@@ -70,18 +70,45 @@ public:
 };
 
 // A never-null map of texts by text key, shared so that a by-name read hands
-// out the record's own map. Keeps its insertion order.
-struct TextMap {
-    TextMap() : map(std::make_shared<Json>(Json::object())) {}
-    explicit TextMap(Json object) : map(std::make_shared<Json>(std::move(object))) {}
+// out the record's own map. Keeps its insertion order. A record type may give
+// its starting entries as a prototype with static storage; the record's own
+// map, a copy of them, is made the first time the map itself is asked for,
+// so a record that never shows its map costs no map.
+class TextMap {
+public:
+    TextMap() = default;
+    explicit TextMap(const Json* prototype) : prototype_(prototype) {}
+    // A copy of a record shares its map, as copying the pointer always did.
+    TextMap(const TextMap& other) : prototype_(other.prototype_), map_(other.map()) {}
+    TextMap& operator=(const TextMap& other) {
+        prototype_ = other.prototype_;
+        map_ = other.map();
+        return *this;
+    }
+    TextMap(TextMap&&) noexcept = default;
+    TextMap& operator=(TextMap&&) noexcept = default;
+
+    // The record's own map (made now if it was not yet).
+    const MapPtr& map() const {
+        if (!map_) map_ = std::make_shared<Json>(prototype_ ? *prototype_ : Json::object());
+        return map_;
+    }
+    void assign(MapPtr map) { map_ = std::move(map); }
 
     // The text under `key`; nullptr when absent or not a text.
     const std::string* find(std::string_view key) const {
-        auto it = map->find(key);
-        return it != map->end() && it->is_string() ? &it->get_ref<const std::string&>() : nullptr;
+        const Json& m = map_ ? *map_ : prototype_ ? *prototype_ : emptyObject();
+        auto it = m.find(key);
+        return it != m.end() && it->is_string() ? &it->get_ref<const std::string&>() : nullptr;
     }
 
-    MapPtr map;
+private:
+    static const Json& emptyObject() {
+        static const Json empty = Json::object();
+        return empty;
+    }
+    const Json* prototype_ = nullptr;
+    mutable MapPtr map_;
 };
 
 template <>
@@ -90,17 +117,17 @@ struct FieldTraits<TextMap> {
     static constexpr bool hasTypeArgs = true;
     static constexpr std::string_view typeName = "Map<String, String>";
     static bool isNull(const TextMap&) { return false; }
-    static MemberValue get(const TextMap& f) { return MemberValue(f.map); }
+    static MemberValue get(const TextMap& f) { return MemberValue(f.map()); }
     static bool accepts(const MemberValue& v) {
         if (!v.isMap() || !v.asMap()->is_object()) return false;
         const Json& m = *v.asMap();
         return std::all_of(m.begin(), m.end(), [](const Json& e) { return e.is_string(); });
     }
-    static void assign(TextMap& f, const MemberValue& v) { f.map = v.asMap(); }
+    static void assign(TextMap& f, const MemberValue& v) { f.assign(v.asMap()); }
     static void read(TextMap&, const Json*, In, std::string_view key) {
         throw StateError("map field '" + std::string(key) + "' has no JSON form");
     }
-    static Json write(const TextMap& f) { return *f.map; }
+    static Json write(const TextMap& f) { return *f.map(); }
 };
 
 // A nullable nested record of type R (which names itself in R::kTypeName);

@@ -2,16 +2,19 @@
 
 namespace morvane {
 
+namespace {
+const Json& kindNames() {
+    static const Json names{{"D", "Dinheiro"}, {"P", "Pix"},        {"C", "Cartão"},
+                            {"H", "Cheque"},   {"N", "Convênio"},   {"V", "Vale Troca"},
+                            {"O", "Outros"}};
+    return names;
+}
+}  // namespace
+
 Ent::Ent() {
     ent = 1;
-    // Each record gets a map of its own, in this order.
-    tipos = TextMap(Json{{"D", "Dinheiro"},
-                         {"P", "Pix"},
-                         {"C", "Cartão"},
-                         {"H", "Cheque"},
-                         {"N", "Convênio"},
-                         {"V", "Vale Troca"},
-                         {"O", "Outros"}});
+    // Each record gets a map of its own, in this order, once it is asked for.
+    tipos = TextMap(&kindNames());
 }
 
 MemberValue Ent::getAuxField() const {

@@ -181,7 +181,7 @@ TEST(GetterEntries, ListsAndMapsAreTheRecordsOwn) {
     auto ent = create<Ent>();
     const MemberValue tipos = get(ent, "tipos");
     ASSERT_TRUE(tipos.isMap());
-    EXPECT_EQ(tipos.asMap(), ent->tipos.map);
+    EXPECT_EQ(tipos.asMap(), ent->tipos.map());
     EXPECT_EQ(tipos.asMap()->size(), 7u);
 
     auto client = create<Cli>();

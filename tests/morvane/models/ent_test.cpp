@@ -21,10 +21,35 @@ TEST(Ent, NewRecordWritesEveryKeyButTheKindsMap) {
 
 TEST(Ent, EachRecordHasItsOwnKindsMapInOrder) {
     Ent a, b;
-    EXPECT_NE(a.tipos.map, b.tipos.map);
-    EXPECT_EQ(keysOf(*a.tipos.map), (std::vector<std::string>{"D", "P", "C", "H", "N", "V", "O"}));
+    EXPECT_NE(a.tipos.map(), b.tipos.map());
+    EXPECT_EQ(keysOf(*a.tipos.map()), (std::vector<std::string>{"D", "P", "C", "H", "N", "V", "O"}));
     // A by-name read hands out the record's own map.
-    EXPECT_EQ(a.getMember("tipos").asMap(), a.tipos.map);
+    EXPECT_EQ(a.getMember("tipos").asMap(), a.tipos.map());
+}
+
+TEST(Ent, KindsMapChangedThroughOneRecordStaysThatRecords) {
+    const auto before = std::make_shared<Ent>();
+    Ent e;
+    e.tipo = "D";
+    EXPECT_EQ(e.getAuxField(), MemberValue("Dinheiro"));
+    const MapPtr map = e.getMember("tipos").asMap();
+    (*map)["D"] = "Espécie";
+    EXPECT_EQ(e.getAuxField(), MemberValue("Espécie"));
+    EXPECT_EQ(e.getMember("tipos").asMap(), map);
+    // Records made before or after, and a copy through the JSON form, keep
+    // the fixed names.
+    for (const std::shared_ptr<Ent>& other : {before, std::make_shared<Ent>(), e.copyRecord()}) {
+        other->tipo = "D";
+        EXPECT_EQ(other->getAuxField(), MemberValue("Dinheiro"));
+        EXPECT_NE(other->tipos.map(), map);
+    }
+    // A plain copy of the object shares its map, asked for before or not.
+    for (bool askedFirst : {false, true}) {
+        Ent original;
+        if (askedFirst) (void)original.tipos.map();
+        const Ent same = original;
+        EXPECT_EQ(same.tipos.map(), original.tipos.map()) << askedFirst;
+    }
 }
 
 TEST(Ent, KindsMapIsFinal) {
@@ -62,7 +87,7 @@ TEST(Ent, Reader) {
     EXPECT_EQ(e->bol_emite, "");
     EXPECT_EQ(e->prazoinicial, 0);
     EXPECT_EQ(e->getAuxField(), MemberValue(""));
-    EXPECT_EQ(e->tipos.map->size(), 7u);
+    EXPECT_EQ(e->tipos.map()->size(), 7u);
 
     expectThrowWith<MissingRequiredKeysException>([] { EntFromJson(Json::object()); },
                                                   "Required keys are missing: ent.");
@@ -78,12 +103,12 @@ TEST(Ent, Reader) {
 TEST(Ent, CopyFillsDefaultsAndGetsAFreshKindsMap) {
     Ent e;
     e.ent = 9;
-    (*e.tipos.map)["P"] = "changed";
+    (*e.tipos.map())["P"] = "changed";
     auto c = e.copyRecord();
     EXPECT_EQ(c->ent, 9);
     EXPECT_EQ(c->entd, "");
     EXPECT_EQ(c->prazoentreparcelas, 0);
-    EXPECT_NE(c->tipos.map, e.tipos.map);
+    EXPECT_NE(c->tipos.map(), e.tipos.map());
     EXPECT_EQ(*c->tipos.find("P"), "Pix");
 }
 
