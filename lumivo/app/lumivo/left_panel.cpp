@@ -126,6 +126,9 @@ LumivoLeftPanel::LumivoLeftPanel(QWidget* parent) : QFrame(parent) {
     o.onFieldSubmitted = [this, ctrl](const QString& text) {
         // The next scan replaces this code rather than joining it, even
         // while a product without price rows keeps the field on the page.
+        // Setting the text anew drops the undo history, which would
+        // otherwise keep every key of back-to-back scans for good.
+        barcode_->lineEdit()->setText(text);
         barcode_->lineEdit()->selectAll();
         if (ctrl) ctrl->submit(text);
     };

@@ -289,6 +289,9 @@ TEST_F(PageTest, AScanWhileAProductWithoutRowsShowsIsLookedUpAlone) {
     EXPECT_EQ(lookups.join(' ').toStdString(), "produtos/20 produtos/10");
     ASSERT_TRUE(page->controller().prod);
     EXPECT_EQ(page->controller().prod->cod, 10);
+    // Scans that follow each other faster than the pause never clear the
+    // field: its undo history must not keep every key of them.
+    EXPECT_FALSE(edit->isUndoAvailable());
 }
 
 // While price rows show, the field is hidden: a scan then is not taken in
