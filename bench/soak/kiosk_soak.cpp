@@ -13,16 +13,13 @@
 // The codes are products without price rows: the bar-code field stays on the
 // page, and the next scan supersedes the product shown, so no display pause
 // is waited. The kiosk is signed in through the real login before it starts
-// and restores that session. Each scan is Ctrl+A, the digits and Return,
-// sent through XTest; it is done when the product's photo has been asked for,
-// the last of its three requests.
+// and restores that session. Each scan is the digits and Return, sent
+// through XTest as a scanner sends them; it is done when the product's photo
+// has been asked for, the last of its three requests.
 //
 // Every --quiet-every scans (default 250) the run waits out the display pause
 // of the last product, as a kiosk goes quiet between customers, and the page
-// is cleared. Without it the bar-code field is never cleared, and its undo
-// history (every key typed into it since the last clear, about half a
-// kilobyte a scan) grows for the whole run; a kiosk in use clears it after
-// every customer. The waits are left out of the per-scan figures.
+// is cleared; 0 never waits. The waits are left out of the per-scan figures.
 
 #include <QCommandLineParser>
 #include <QDir>

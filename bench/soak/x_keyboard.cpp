@@ -84,11 +84,6 @@ void XKeyboard::tap(unsigned keycode) const {
 
 void XKeyboard::scan(const std::string& digits) const {
     Display* d = dpy(display_);
-    const unsigned control = XKeysymToKeycode(d, XK_Control_L);
-    // Select what the field still holds, so the scan replaces it.
-    XTestFakeKeyEvent(d, control, True, CurrentTime);
-    tap(XKeysymToKeycode(d, XK_a));
-    XTestFakeKeyEvent(d, control, False, CurrentTime);
     for (char c : digits)
         if (c >= '0' && c <= '9') tap(XKeysymToKeycode(d, XK_0 + (c - '0')));
     tap(XKeysymToKeycode(d, XK_Return));

@@ -24,7 +24,7 @@ public:
     // Gives the window the input focus (there is no window manager).
     void focus(uint64_t window) const;
 
-    // Ctrl+A, the digits, then Return, flushed at once.
+    // The digits, then Return, flushed at once, as a scanner sends them.
     void scan(const std::string& digits) const;
 
 private:
