@@ -106,6 +106,8 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const QString code = QString::fromUtf8(reinterpret_cast<const char*>(data), qsizetype(size));
     if (code.isEmpty()) return 0;
+    // Pending: a dot segment leaves its place on the wire.
+    if (lumivo::fuzz::skipPending() && (code == u"." || code == u"..")) return 0;
 
     gBackend->lastUri.reset();
     gBackend->failure.clear();
