@@ -9,6 +9,7 @@ PACKAGES=(
   qt6-translations-l10n qt6-image-formats-plugins
   nlohmann-json3-dev libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth xdotool libxtst-dev gnome-keyring libsecret-tools dbus fonts-dejavu-core tzdata
+  clang-16 libclang-rt-16-dev
 )
 
 missing=()

@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include <qcoro/qcorosignal.h>
+#include <qcoro/qcorotimer.h>
 
 #include "morvane/overlay/loading_overlay.h"
 #include "morvane/sharedpreferences_utils.h"
@@ -61,7 +61,9 @@ QCoro::Task<> TimerSleeper::pause(std::chrono::milliseconds duration) {
     timer.setTimerType(Qt::PreciseTimer);
     timer.setSingleShot(true);
     timer.start(std::chrono::milliseconds(std::llround(double(duration.count()) * scale_)));
-    co_await qCoro(&timer, &QTimer::timeout);
+    // Awaiting the timeout signal itself would bind its private-signal tag
+    // argument to a null reference; the timer's own awaiter binds nothing.
+    co_await qCoro(timer).waitForTimeout();
 }
 
 void AppOverlay::showLoading(const QString& status) { morvane::LoadingOverlay::show(status); }

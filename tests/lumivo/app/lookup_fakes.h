@@ -84,6 +84,15 @@ public:
         settle();
     }
     int waiting(const QString& path) { return int(gates_[path].size()); }
+    int waitingAll() const {
+        int n = 0;
+        for (const auto& [path, q] : gates_) n += int(q.size());
+        return n;
+    }
+    void releaseAll() {
+        for (auto& [path, q] : gates_)
+            while (!q.empty()) release(path);
+    }
 
     QString getUrl(const QString& path) override { return "http://shop/api/v1/" + path; }
     morvane::HeaderList headers{{"Authorization", "Bearer t"}};  // what getHeaders gives
@@ -124,10 +133,26 @@ public:
         gate->open();
         settle();
     }
+    void finishAll() {
+        while (!gates_.empty()) finishOne();
+    }
 
 private:
     std::deque<std::shared_ptr<Gate>> gates_;
 };
+
+// Lets every held request and pause go until none is left. A suspended
+// lookup keeps its frame (and through it these fakes) alive, so a test that
+// left one waiting would leak it; what resumes after its page has gone stops
+// at its own guard.
+inline bool drain(FakeBackend& backend, FakeSleeper& sleeper) {
+    for (int round = 0; round < 100; ++round) {
+        if (backend.waitingAll() == 0 && sleeper.pending() == 0) return true;
+        backend.releaseAll();
+        sleeper.finishAll();
+    }
+    return backend.waitingAll() == 0 && sleeper.pending() == 0;
+}
 
 class FakeOverlay : public LookupOverlay {
 public:

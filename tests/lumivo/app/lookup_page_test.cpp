@@ -109,6 +109,8 @@ protected:
         return page;
     }
 
+    void TearDown() override { EXPECT_TRUE(testing::drain(*backend, *sleeper)); }
+
     QTemporaryDir dir_;
     std::shared_ptr<FakeBackend> backend;
     std::shared_ptr<FakeSleeper> sleeper;

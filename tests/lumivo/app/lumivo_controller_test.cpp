@@ -64,6 +64,8 @@ protected:
         settle();
     }
 
+    void TearDown() override { EXPECT_TRUE(testing::drain(*backend, *sleeper)); }
+
     QTemporaryDir dir_;
     std::shared_ptr<FakeBackend> backend;
     std::shared_ptr<FakeSleeper> sleeper;

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <QPointer>
+#include <QSignalSpy>
 #include <QTcpServer>
 #include <QTest>
 
@@ -205,10 +207,13 @@ TEST_F(LoginTest, AlterarSenhaDoesNothingAndTheDialogLeavesTheTextsAlone) {
     QTest::mouseClick(login->alterarSenhaButton(), Qt::LeftButton);
     EXPECT_FALSE(LoadingOverlay::isShowing());
     QTest::mouseClick(login->configButton(), Qt::LeftButton);
-    auto* layer = login->findChild<morvane::ModalLayer*>();
-    ASSERT_NE(layer, nullptr);
+    // The layer deletes itself once closed: hold it only through a guard.
+    QPointer<morvane::ModalLayer> layer = login->findChild<morvane::ModalLayer*>();
+    ASSERT_FALSE(layer.isNull());
+    QSignalSpy closed(layer.data(), &morvane::ModalLayer::closed);
     QTest::keyClick(kFocus, Qt::Key_Escape);
-    EXPECT_TRUE(layer->closing());
+    EXPECT_EQ(closed.count(), 1);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return layer.isNull(); }));
     EXPECT_EQ(login->matrField()->text(), QStringLiteral("55"));
     EXPECT_EQ(login->configButton()->font().pixelSize(), 10);
 }
