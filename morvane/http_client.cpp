@@ -9,8 +9,9 @@
 #include <QStringDecoder>
 #include <QThread>
 #include <QTimer>
+#include <coroutine>
+#include <utility>
 
-#include <qcoro/qcoronetworkreply.h>
 
 namespace morvane {
 
@@ -30,6 +31,32 @@ QPointer<QNetworkAccessManager>& sharedManager() {
 // Ends the manager at the start of the application object's destruction,
 // while the application still exists.
 void endSharedManager() { delete sharedManager().data(); }
+
+int& inFlight() {
+    static int n = 0;
+    return n;
+}
+
+// Resumes once the reply has finished, or has been destroyed because its
+// manager ended with the application; QCoro's wait only sees the first, and
+// a request cut off that way would never end.
+class ReplyEnd {
+public:
+    explicit ReplyEnd(QNetworkReply* reply) : reply_(reply) {}
+    bool await_ready() const { return reply_->isFinished(); }
+    void await_suspend(std::coroutine_handle<> waiting) {
+        auto once = std::make_shared<std::coroutine_handle<>>(waiting);
+        auto resume = [once] {
+            if (auto h = std::exchange(*once, {})) h.resume();
+        };
+        QObject::connect(reply_, &QNetworkReply::finished, reply_, resume);
+        QObject::connect(reply_, &QObject::destroyed, resume);
+    }
+    void await_resume() const {}
+
+private:
+    QNetworkReply* reply_;
+};
 
 bool declaresBody(const QByteArray& method) {
     return method == "POST" || method == "PUT" || method == "PATCH";
@@ -87,6 +114,8 @@ QNetworkAccessManager* HttpClient::networkManager() {
     }
     return manager;
 }
+
+int HttpClient::requestsInFlight() { return inFlight(); }
 
 void HttpClient::setExtraCaCertificatesForTesting(const QList<QSslCertificate>& certificates) {
     extraCas() = certificates;
@@ -146,6 +175,10 @@ QCoro::Task<HttpReply> HttpClient::send(HttpRequest request) {
             if (reply) reply->deleteLater();
         }
     } const held{raw};
+    struct Counted {
+        Counted() { ++inFlight(); }
+        ~Counted() { --inFlight(); }
+    } const counted;
 
     bool redirectRefused = false;
     const QUrl origin = request.url;
@@ -170,7 +203,7 @@ QCoro::Task<HttpReply> HttpClient::send(HttpRequest request) {
         timer.start(request.timeout);
     }
 
-    if (!raw->isFinished()) co_await qCoro(raw).waitForFinished(std::chrono::milliseconds(-1));
+    co_await ReplyEnd(raw);
     timer.stop();
     if (!held.reply) throw TransportException("Requisição interrompida");
 

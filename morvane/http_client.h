@@ -101,6 +101,9 @@ public:
     // (the next application gets a new one).
     static QNetworkAccessManager* networkManager();
 
+    // Requests sent whose coroutine has not ended yet.
+    static int requestsInFlight();
+
     // Decodes a body by the charset parameter of a content type.
     static QString decodeBody(const QByteArray& body, const QByteArray& contentType);
 

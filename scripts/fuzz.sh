@@ -8,7 +8,6 @@
 # New inputs collect in build-fuzz/fuzz/corpus/<target>/; an input that makes
 # a target fail is written to build-fuzz/fuzz-artifacts/ (add it to the
 # target's corpus in the source tree once its fault is fixed).
-# LUMIVO_FUZZ_SKIP_PENDING=1 steps around the faults found but not fixed yet.
 set -euo pipefail
 ROOT="$(cd "$(dirname "$0")/.." && pwd)"
 FUZZ_DIR="${FUZZ_DIR:-$ROOT/build-fuzz}"

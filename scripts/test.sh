@@ -19,7 +19,7 @@ export CCACHE_BASEDIR="$ROOT"
 
 export QT_QPA_PLATFORM=offscreen
 "$ROOT/scripts/build.sh"
-cmake -S "$ROOT" -B "$SAN_DIR" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DLUMIVO_SANITIZE=ON >/dev/null
+cmake -S "$ROOT" -B "$SAN_DIR" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DLUMIVO_SANITIZE=ON -DLUMIVO_CORE_ONLY=OFF >/dev/null
 cmake --build "$SAN_DIR" --parallel "$JOBS"
 cmake -S "$ROOT" -B "$FUZZ_DIR" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DCMAKE_CXX_COMPILER=clang++-16 -DLUMIVO_FUZZ=ON -DLUMIVO_FUZZ_SECONDS="$FUZZ_SECONDS" >/dev/null

@@ -2,8 +2,9 @@
 // field's Enter does: the request it makes goes to the configured server
 // only, and on the wire the code is one path segment under "produtos/" that
 // decodes back to the code. The operator's registration number goes the same
-// way under "/senhas/". The wire form is the request target Qt's HTTP layer
-// writes for a URL (dot segments normalised away).
+// way under "/senhas/"; "." and ".." are refused. The wire form is the
+// request target Qt's HTTP layer writes for a URL (dot segments normalised
+// away).
 #include <QCoreApplication>
 #include <QTemporaryDir>
 #include <QUrl>
@@ -106,13 +107,24 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const QString code = QString::fromUtf8(reinterpret_cast<const char*>(data), qsizetype(size));
     if (code.isEmpty()) return 0;
-    // Pending: a dot segment leaves its place on the wire.
-    if (lumivo::fuzz::skipPending() && (code == u"." || code == u"..")) return 0;
-
     gBackend->lastUri.reset();
     gBackend->failure.clear();
     gController->submit(code);
     QCoreApplication::processEvents();
+
+    // No encoding keeps a dot segment in its place on the wire: such a code
+    // is refused, and nothing is sent.
+    if (code == u"." || code == u"..") {
+        FUZZ_CHECK(!gBackend->lastUri.has_value(), "a request for " + printable(code.toStdString()));
+        bool refused = false;
+        try {
+            WebService::pathPart(code);
+        } catch (const InvalidPathException&) {
+            refused = true;
+        }
+        FUZZ_CHECK(refused, "path part " + printable(code.toStdString()));
+        return 0;
+    }
     FUZZ_CHECK(gBackend->lastUri.has_value(),
                "no request for " + printable(code.toStdString()) + ": " + gBackend->failure);
     checkOneSegment(*gBackend->lastUri, "/api/v1/produtos/", code);

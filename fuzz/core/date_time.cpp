@@ -39,35 +39,19 @@ const std::regex& zonePattern() {
     return re;
 }
 
-// Pending: years beyond the microsecond range and zone offsets out of range
-// are read; the least count of microseconds does not write its own date.
-bool pendingText(std::string_view text) {
-    static const std::regex year(R"(^[+-]?(\d{5,6}))");
-    std::cmatch m;
-    if (std::regex_search(text.data(), text.data() + text.size(), m, year) &&
-        std::stoi(m[1].str()) > 290000)
-        return true;
-    if (std::regex_match(text.data(), text.data() + text.size(), m, zonePattern()))
-        return std::stoi(m[4].str()) > 23 || (m[5].matched && std::stoi(m[5].str()) > 59);
-    return false;
-}
-bool pendingMicros(int64_t micros) { return micros < INT64_MIN + 2 * 86'400'000'000LL; }
-
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) { return 0; }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string_view text(reinterpret_cast<const char*>(data), size);
-    const bool skipText = lumivo::fuzz::skipPending() && pendingText(text);
 
     std::optional<DateTime> read;
     try {
-        if (!skipText) read = DateTime::parse(text);
+        read = DateTime::parse(text);
     } catch (const morvane::FormatException&) {
     }
-    if (!skipText)
-        FUZZ_CHECK(read.has_value() == DateTime::tryParse(text).has_value(), printable(text));
+    FUZZ_CHECK(read.has_value() == DateTime::tryParse(text).has_value(), printable(text));
     if (read) {
         checkRoundTrip(*read, text);
         // The year read is the year written, give or take the zone's shift
@@ -94,7 +78,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size >= 9) {
         int64_t micros = 0;
         std::memcpy(&micros, data, sizeof micros);
-        if (lumivo::fuzz::skipPending() && pendingMicros(micros)) return 0;
         checkRoundTrip(DateTime::fromMicros(micros, (data[8] & 1) != 0), text);
     }
     return 0;

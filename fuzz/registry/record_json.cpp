@@ -62,26 +62,6 @@ void setTexts(const RecordRegistry& registry, const RecordClassInfo& cls, const 
     }
 }
 
-// Pending: a text member set to bytes that are no UTF-8 makes the writing
-// throw.
-bool pendingTexts(std::string_view bytes) {
-    for (size_t i = 0; i < bytes.size();) {
-        const auto c = static_cast<unsigned char>(bytes[i]);
-        const size_t n = c < 0x80 ? 1 : (c >> 5) == 0x6 ? 2 : (c >> 4) == 0xE ? 3 : (c >> 3) == 0x1E ? 4 : 0;
-        if (n == 0 || i + n > bytes.size()) return true;
-        uint32_t cp = n == 1 ? c : c & (0x7F >> n);
-        for (size_t k = 1; k < n; ++k) {
-            const auto d = static_cast<unsigned char>(bytes[i + k]);
-            if ((d >> 6) != 0x2) return true;
-            cp = cp << 6 | (d & 0x3F);
-        }
-        const uint32_t least[] = {0, 0, 0x80, 0x800, 0x10000};
-        if (cp < least[n] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return true;
-        i += n;
-    }
-    return false;
-}
-
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
@@ -111,7 +91,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         // A record made by code need not read back (it may lack a required
         // key), but it always writes.
         const RecordPtr& target = record ? record : empty;
-        if (lumivo::fuzz::skipPending() && pendingTexts(input)) continue;
         setTexts(registry, cls, target, input);
         const std::string written = target->toJson().dump();
         if (record) writeAndReread(*record, cls.name(), input);

@@ -28,14 +28,8 @@ namespace {
 
 std::string show(const QString& s) { return printable(s.toStdString()); }
 
-// Pending: halves of a cent at 1e15 and above go to even; a quantity at the
-// top of the 64-bit range leaves the range when truncated.
-constexpr double kPendingHalves = 1e15;
-constexpr double kPendingQuantity = 9.2e18;
-
 void checkMoney(double amount) {
     if (!std::isfinite(amount) || std::fabs(amount) >= kPlainDigitsLimit) return;
-    if (skipPending() && std::fabs(amount) >= kPendingHalves) return;
     const QString expected = QStringLiteral("R$ ") +
                              (std::signbit(amount) && !roundsToZero(amount) ? "-" : "") +
                              referenceGrouped(amount);
@@ -50,7 +44,6 @@ void checkMoney(double amount) {
 }
 
 void checkQuantity(double quantity) {
-    if (skipPending() && std::fabs(quantity) >= kPendingQuantity) return;
     const QString got = lumivo::quantityText(quantity);
     FUZZ_CHECK(got.startsWith(u'-') == (quantity <= -1), std::to_string(quantity) + ": " + show(got));
     // Beyond the 64-bit range only the sign is asked of it.

@@ -16,14 +16,6 @@ namespace lumivo::fuzz {
     std::abort();
 }
 
-// Faults found by a target whose fixes are not in yet: with
-// LUMIVO_FUZZ_SKIP_PENDING set, a target steps around their inputs, so that a
-// long run can look for others. A target drops its entry once the fix is in.
-inline bool skipPending() {
-    static const bool skip = std::getenv("LUMIVO_FUZZ_SKIP_PENDING") != nullptr;
-    return skip;
-}
-
 // The bytes as C-style escaped text, for reports.
 inline std::string printable(std::string_view s) {
     std::string out;

@@ -144,9 +144,6 @@ struct Reader {
     }
 };
 
-// Pending: "+" then "-" then digits is read as a whole number.
-bool pendingText(const QString& text) { return text.startsWith(QStringLiteral("+-")); }
-
 void checkShown(const MoneyMaskedTextController& c, const Model& m, const std::string& step) {
     static const QRegularExpression masked(
         QStringLiteral("\\A-?(0|[1-9][0-9]{0,2}(\\.[0-9]{3})*),[0-9]{2}\\z"));
@@ -185,7 +182,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                 v.base = base % (v.text.size() + 1);
                 v.extent = extent % (v.text.size() + 1);
                 what = "edit to " + show(v);
-                if (skipPending() && pendingText(v.text)) return 0;
                 c.setValue(v);
                 m.setValue(v);
                 break;
@@ -193,7 +189,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             case 1: {  // code sets the text
                 const QString t = in.text();
                 what = "setText \"" + printable(t.toStdString()) + "\"";
-                if (skipPending() && pendingText(t)) return 0;
                 c.setText(t);
                 m.setValue({t, int(t.size()), int(t.size())});
                 break;

@@ -7,6 +7,7 @@
 #include <QNetworkAccessManager>
 #include <QPointer>
 #include <memory>
+#include <string>
 
 #include "morvane/http_client.h"
 #include "tests/support/fake_backoffice.h"
@@ -20,10 +21,11 @@ using morvane::HttpRequest;
 
 namespace {
 
-QCoro::Task<void> sendIgnoringFailure(HttpRequest request) {
+QCoro::Task<void> sendNotingFailure(HttpRequest request, std::string* failure) {
     try {
         co_await HttpClient::send(std::move(request));
-    } catch (const std::exception&) {
+    } catch (const std::exception& e) {
+        *failure = e.what();
     }
 }
 
@@ -38,6 +40,7 @@ TEST(HttpClientPhases, EachApplicationHasItsOwnManagerThatEndsWithIt) {
     const Phase phases[] = {
         {"first", false}, {"a request in flight at the end", true}, {"after it", false}};
     std::vector<QCoro::Task<void>> inFlight;
+    std::string failure;
     for (const auto& p : phases) {
         SCOPED_TRACE(p.name);
         // Without an application nothing is sent.
@@ -58,7 +61,7 @@ TEST(HttpClientPhases, EachApplicationHasItsOwnManagerThatEndsWithIt) {
             if (p.leaveARequestInFlight) {
                 HttpRequest hung;
                 hung.url = QUrl(server.origin() + "/parado");
-                inFlight.push_back(sendIgnoringFailure(hung));
+                inFlight.push_back(sendNotingFailure(hung, &failure));
                 ASSERT_TRUE(lumivo::testing::waitUntil(
                     [&] { return !server.requestsTo("/parado").isEmpty(); }));
             }
@@ -67,6 +70,11 @@ TEST(HttpClientPhases, EachApplicationHasItsOwnManagerThatEndsWithIt) {
         // still waiting for its reply.
         app.reset();
         EXPECT_TRUE(manager.isNull());
+        // The request cut off with its manager ends as a failure of its own.
+        EXPECT_EQ(HttpClient::requestsInFlight(), 0);
+        if (p.leaveARequestInFlight) {
+            EXPECT_EQ(failure, "Requisição interrompida");
+        }
     }
 }
 

@@ -31,6 +31,10 @@ protected:
     }
 
     void TearDown() override {
+        // Requests left running (a revoke nobody awaits, a logo) end against
+        // the server while it is still there.
+        EXPECT_TRUE(waitUntil([] { return morvane::HttpClient::requestsInFlight() == 0; }))
+            << morvane::HttpClient::requestsInFlight() << " request(s) still running";
         morvane::AuthController::resetForTesting();
         morvane::AuthController::setSettings({});
         morvane::WebService::customHeaders.clear();

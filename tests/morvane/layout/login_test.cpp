@@ -287,7 +287,8 @@ TEST_F(LoginTest, EnterPressesTheFocusedButton) {
     auto* login = open();
     login->configButton()->setFocus(Qt::TabFocusReason);
     QTest::keyClick(kFocus, Qt::Key_Return);
-    morvane::ModalLayer* layer = nullptr;
+    // The layer deletes itself once it has closed.
+    QPointer<morvane::ModalLayer> layer;
     ASSERT_TRUE(waitUntil([&] {
         layer = login->findChild<morvane::ModalLayer*>();
         return layer != nullptr;
@@ -297,7 +298,7 @@ TEST_F(LoginTest, EnterPressesTheFocusedButton) {
     dialog->ipField()->setText(QStringLiteral("10.0.0.9"));
     dialog->saveButton()->setFocus(Qt::TabFocusReason);
     QTest::keyClick(kFocus, Qt::Key_Enter);
-    ASSERT_TRUE(waitUntil([&] { return layer->closing(); }));
+    ASSERT_TRUE(waitUntil([&] { return !layer || layer->closing(); }));
     EXPECT_EQ(PreferenceUtils::getString(QStringLiteral("ip")), QStringLiteral("10.0.0.9"));
 
     server.usePreferences();
