@@ -52,26 +52,35 @@ protected:
         server->setPhoto("42", png({640, 480}, Qt::darkRed));
         server->setLogo(png({200, 100}, Qt::darkBlue));
     }
+    // The kiosk's window, signed in through the login screen, with the page
+    // built and its store and price table loaded.
+    void signIn() {
+        window.reset(morvane::authRouter([] { return new LumivoPage; }));
+        window->resize(1280, 800);
+        window->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+        router = window->findChild<morvane::AuthRouter*>();
+        ASSERT_TRUE(router);
+        ASSERT_TRUE(waitUntil([&] { return router->view() == morvane::AuthRouter::View::Login; }));
+        testing::await(morvane::AuthController::instance().logIn("123", "senha", "loja_demo"));
+        ASSERT_TRUE(waitUntil([&] { return (page = window->findChild<LumivoPage*>()) != nullptr; }));
+        ASSERT_TRUE(waitUntil([&] { return page->controller().tabelaTexto.text() == "2 – Atacado"; }));
+    }
+
     void TearDown() override {
+        window.reset();
         LumivoController::setDefaultPauseScale(1.0);
         ServiceFixture::TearDown();
     }
+
+    std::unique_ptr<QWidget> window;
+    morvane::AuthRouter* router = nullptr;
+    LumivoPage* page = nullptr;
 };
 
 TEST_F(LookupEndToEnd, ScanShowsTheProductAndClearsAfterThePause) {
-    std::unique_ptr<QWidget> window(morvane::authRouter([] { return new LumivoPage; }));
-    window->resize(1280, 800);
-    window->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
-    auto* router = window->findChild<morvane::AuthRouter*>();
-    ASSERT_TRUE(router);
-    ASSERT_TRUE(waitUntil([&] { return router->view() == morvane::AuthRouter::View::Login; }));
-
-    testing::await(morvane::AuthController::instance().logIn("123", "senha", "loja_demo"));
-    LumivoPage* page = nullptr;
-    ASSERT_TRUE(waitUntil([&] { return (page = window->findChild<LumivoPage*>()) != nullptr; }));
+    ASSERT_NO_FATAL_FAILURE(signIn());
     LumivoController& c = page->controller();
-    ASSERT_TRUE(waitUntil([&] { return c.tabelaTexto.text() == "2 – Atacado"; }));
     EXPECT_EQ(c.lojaTexto.text(), "1 – Centro");
 
     window->activateWindow();
@@ -151,17 +160,7 @@ namespace {
 // product request is not sent, the login screen comes, and no spinner of
 // the gone page is left over it.
 TEST_F(LookupEndToEnd, ARefusedRenewalLeavesTheLoginScreenFreeToUse) {
-    std::unique_ptr<QWidget> window(morvane::authRouter([] { return new LumivoPage; }));
-    window->resize(1280, 800);
-    window->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
-    auto* router = window->findChild<morvane::AuthRouter*>();
-    ASSERT_TRUE(waitUntil([&] { return router->view() == morvane::AuthRouter::View::Login; }));
-    testing::await(morvane::AuthController::instance().logIn("123", "senha", "loja_demo"));
-    LumivoPage* page = nullptr;
-    ASSERT_TRUE(waitUntil([&] { return (page = window->findChild<LumivoPage*>()) != nullptr; }));
-    LumivoController& c = page->controller();
-    ASSERT_TRUE(waitUntil([&] { return c.tabelaTexto.text() == "2 – Atacado"; }));
+    ASSERT_NO_FATAL_FAILURE(signIn());
     window->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
 

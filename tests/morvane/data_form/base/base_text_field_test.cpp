@@ -204,8 +204,8 @@ TEST_F(BaseTextFieldTest, ReadOnlyTextsShrinkToFitTheirFieldThenElide) {
         layout->addWidget(field);
         showInWindow(page, {c.windowWidth, 200});
         const QFont f = field->lineEdit()->font();
-        const int spec = int(c.fontSize);
-        EXPECT_EQ(f.pixelSize() < spec, c.shrunk) << f.pixelSize();
+        const int own = int(c.fontSize);
+        EXPECT_EQ(f.pixelSize() < own, c.shrunk) << f.pixelSize();
         EXPECT_GE(f.pixelSize(), BaseTextField::minimumFontSize(c.fontSize) - 0.5);
         EXPECT_EQ(field->isElided(), c.elided);
         EXPECT_EQ(field->text(), c.text) << "the text itself is never cut";
@@ -225,7 +225,7 @@ TEST_F(BaseTextFieldTest, ReadOnlyTextsShrinkToFitTheirFieldThenElide) {
         if (c.shrunk && !c.elided) {
             window_->resize(1000, 200);
             QApplication::processEvents();
-            EXPECT_EQ(field->lineEdit()->font().pixelSize(), spec) << "back to its size when wide";
+            EXPECT_EQ(field->lineEdit()->font().pixelSize(), own) << "back to its size when wide";
         }
     }
 }
