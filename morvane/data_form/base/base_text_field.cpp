@@ -93,9 +93,9 @@ public:
             f.setPixelSize(f.pixelSize() - 1);
         return f;
     }
-    QString shownLabel(bool floating) const {
-        return QFontMetrics(labelFont(floating))
-            .elidedText(field_->options().label, Qt::ElideRight, labelRoom());
+    // The label in `font` (labelFont's), elided when it still does not fit.
+    QString shownLabel(const QFont& font) const {
+        return QFontMetrics(font).elidedText(field_->options().label, Qt::ElideRight, labelRoom());
     }
 
 protected:
@@ -111,7 +111,7 @@ protected:
 
         const bool floating = field_->labelFloating() && !field_->options().label.isEmpty();
         const QFont labelF = labelFont(floating);
-        const QString label = shownLabel(floating);
+        const QString label = shownLabel(labelF);
         if (floating) {
             const double gapW = QFontMetricsF(labelF).horizontalAdvance(label) + 2 * 4;
             QPainterPath clip;
@@ -276,7 +276,7 @@ QString BaseTextField::shownText() const { return edit_->elided().value_or(edit_
 bool BaseTextField::isElided() const { return edit_->elided().has_value(); }
 QFont BaseTextField::labelFont() const { return frame_->labelFont(labelFloating()); }
 int BaseTextField::labelRoom() const { return frame_->labelRoom(); }
-QString BaseTextField::shownLabel() const { return frame_->shownLabel(labelFloating()); }
+QString BaseTextField::shownLabel() const { return frame_->shownLabel(labelFont()); }
 
 void FieldLineEdit::setElided(std::optional<QString> shown) {
     if (shown == elided_) return;
