@@ -153,7 +153,8 @@ TEST_F(LoginTest, AServerThatDoesNotAnswerEndsLikeARefusal) {
     auto* login = open();
     QTest::mouseClick(login->loginButton(), Qt::LeftButton);
     EXPECT_TRUE(LoadingOverlay::isShowing());
-    ASSERT_TRUE(waitUntil([&] { return !login->loginRunning(); }, 5000));
+    // The session's events arrive queued, so the screen can be done first.
+    ASSERT_TRUE(waitUntil([&] { return !events_.empty() && !login->loginRunning(); }, 5000));
     EXPECT_EQ(events_, std::vector<bool>{false});
     EXPECT_FALSE(LoadingOverlay::isShowing());
 }
