@@ -157,7 +157,9 @@ TEST_F(WebServiceTest, OneManagerServesEveryRequestEachOnANewConnection) {
     await(WebService::post(WebService::getUri("pedidos"), "{}"));
     await(WebService::consultar<morvane::Lojas>("lojas/1"));
     await(AuthController::instance().status());
-    // ...and side by side.
+    EXPECT_EQ(server->acceptedConnections(), 4);
+    // ...and side by side. Qt may open a spare connection for the second
+    // request and drop it unused when the first connection takes it.
     auto first = WebService::get(WebService::getUri("lojas/1"));
     auto second = WebService::get(WebService::getUri("lojas/1"));
     await(std::move(first));
@@ -174,7 +176,7 @@ TEST_F(WebServiceTest, OneManagerServesEveryRequestEachOnANewConnection) {
         connections.insert(r.connection);
     }
     EXPECT_EQ(connections.size(), sent);
-    EXPECT_EQ(server->acceptedConnections(), sent);
+    EXPECT_GE(server->acceptedConnections(), sent);
 }
 
 TEST_F(WebServiceTest, HeadersCarryTenantTokenAndCustomEntries) {
@@ -315,6 +317,7 @@ TEST_F(WebServiceTest, FailureTextsThatCanReachTheScreenArePortuguese) {
     FakeResponse away;
     away.status = 302;
     away.headers = {{"Location", (other.origin() + "/api/v1/lojas/1").toUtf8()}};
+    const lumivo::testing::ClosedPort closed;
     const Case cases[] = {
         {"address not a host", [](WebServiceTest&) { setServer("servidor da loja", "", false); }, "lojas/1",
          "Endereço do servidor inválido"},
@@ -329,10 +332,9 @@ TEST_F(WebServiceTest, FailureTextsThatCanReachTheScreenArePortuguese) {
         {"no reply in time", hang, "lento", "O servidor não respondeu a tempo"},
         // Qt's own text, translated.
         {"connection refused",
-         [](WebServiceTest& t) {
-             const quint16 closed = t.server->port();
+         [&](WebServiceTest& t) {
              t.server.reset();
-             setServer("127.0.0.1", QString::number(closed), false);
+             setServer("127.0.0.1", QString::number(closed.port()), false);
          },
          "lojas/1", "Conexão recusada"},
     };

@@ -8,6 +8,11 @@
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTimer>
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
 #include <list>
 #include <stdexcept>
 
@@ -299,5 +304,23 @@ FakeResponse FakeBackoffice::answer(const RecordedRequest& r) {
     }
     return text(404, "Not found");
 }
+
+// Bound without listening: a connection to it is refused, and without
+// SO_REUSEADDR no other socket can bind the port meanwhile.
+ClosedPort::ClosedPort() : fd_(::socket(AF_INET, SOCK_STREAM, 0)) {
+    if (fd_ < 0) throw std::runtime_error("no socket for a closed port");
+    sockaddr_in addr{};
+    addr.sin_family = AF_INET;
+    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t len = sizeof addr;
+    if (::bind(fd_, reinterpret_cast<sockaddr*>(&addr), len) != 0 ||
+        ::getsockname(fd_, reinterpret_cast<sockaddr*>(&addr), &len) != 0) {
+        ::close(fd_);
+        throw std::runtime_error("cannot hold a closed port");
+    }
+    port_ = ntohs(addr.sin_port);
+}
+
+ClosedPort::~ClosedPort() { ::close(fd_); }
 
 }  // namespace lumivo::testing

@@ -160,4 +160,20 @@ private:
     int connectionSerial_ = 0;
 };
 
+// A port on 127.0.0.1 where nothing listens, held for as long as this lives,
+// so a fake back-office in another test cannot take it and accept what was
+// meant to be refused.
+class ClosedPort {
+public:
+    ClosedPort();
+    ~ClosedPort();
+    ClosedPort(const ClosedPort&) = delete;
+    ClosedPort& operator=(const ClosedPort&) = delete;
+    quint16 port() const { return port_; }
+
+private:
+    int fd_ = -1;
+    quint16 port_ = 0;
+};
+
 }  // namespace lumivo::testing

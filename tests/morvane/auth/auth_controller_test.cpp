@@ -188,6 +188,7 @@ TEST_F(AuthTest, ALoginThatCannotGoOutFailsWithAPortugueseText) {
         QString empresa;
         std::string text;
     };
+    const lumivo::testing::ClosedPort closed;
     const Case cases[] = {
         {"address not a host", [](AuthTest&) { PreferenceUtils::setString("ip", "servidor da loja"); }, "db",
          "Endereço do servidor inválido"},
@@ -196,10 +197,9 @@ TEST_F(AuthTest, ALoginThatCannotGoOutFailsWithAPortugueseText) {
         {"control character in the database name", [](AuthTest&) {}, "db\r\nX-Outro: 1",
          "O cabeçalho Kivra-BD contém um caractere de controle"},
         {"connection refused",
-         [](AuthTest& t) {
-             const quint16 closed = t.server->port();
+         [&](AuthTest& t) {
              t.server.reset();
-             PreferenceUtils::setString("port", QString::number(closed));
+             PreferenceUtils::setString("port", QString::number(closed.port()));
          },
          "db", "Conexão recusada"},
     };

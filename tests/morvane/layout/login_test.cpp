@@ -2,7 +2,6 @@
 
 #include <QPointer>
 #include <QSignalSpy>
-#include <QTcpServer>
 #include <QTest>
 
 #include "morvane/layout/focus_ring.h"
@@ -160,14 +159,9 @@ TEST_F(LoginTest, AServerThatDoesNotAnswerEndsLikeARefusal) {
 }
 
 TEST_F(LoginTest, AConnectionThatCannotBeMadeIsShownAsATappableError) {
-    quint16 closedPort;
-    {
-        QTcpServer probe;
-        ASSERT_TRUE(probe.listen(QHostAddress::LocalHost, 0));
-        closedPort = probe.serverPort();
-    }
+    const lumivo::testing::ClosedPort closed;
     PreferenceUtils::setString(QStringLiteral("ip"), QStringLiteral("127.0.0.1"));
-    PreferenceUtils::setString(QStringLiteral("port"), QString::number(closedPort));
+    PreferenceUtils::setString(QStringLiteral("port"), QString::number(closed.port()));
     listen();
     auto* login = open();
     login->matrController()->setText(QStringLiteral("1"));
