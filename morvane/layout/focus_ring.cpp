@@ -19,8 +19,9 @@ namespace {
 
 constexpr int kOutset = FocusRing::kGap + FocusRing::kWidth;
 
-ButtonFocus*& installed() {
-    static ButtonFocus* one = nullptr;
+// Weak: the filter ends with its application, and a later one gets its own.
+QPointer<ButtonFocus>& installed() {
+    static QPointer<ButtonFocus> one;
     return one;
 }
 
@@ -124,8 +125,10 @@ void ButtonFocus::showRing(QAbstractButton* button) {
 }
 
 void ButtonFocus::hideRing() {
-    if (ring_) ring_->deleteLater();
-    if (ring_) ring_->hide();
+    if (ring_) {
+        ring_->hide();
+        ring_->deleteLater();
+    }
     ring_ = nullptr;
 }
 

@@ -5,7 +5,6 @@
 // into it. A scan then never goes into nothing.
 
 #include <QObject>
-#include <QPointer>
 
 class QLineEdit;
 class QWidget;
